@@ -1,0 +1,24 @@
+#pragma once
+// The form compiler: builds the delivered data files from forms/.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace formc {
+
+namespace fs = std::filesystem;
+
+struct Diagnostics {
+  std::vector<std::string> errors;
+  void error(const fs::path& file, int line, const std::string& message);
+  bool ok() const { return errors.empty(); }
+};
+
+// Each builder reads its part of forms/ and writes its files into `out`.
+void build_screens(const fs::path& forms, const fs::path& out, Diagnostics& diag);    // AUFTRAG.MAS
+void build_windows(const fs::path& forms, const fs::path& out, Diagnostics& diag);    // AUFTRAG.WND
+void build_colours(const fs::path& forms, const fs::path& out, Diagnostics& diag);    // FARBEN.DAT
+void build_file_set(const fs::path& forms, const fs::path& out, Diagnostics& diag);   // AUFTRAG.CTP, *.par
+void build_help_texts(const fs::path& forms, const fs::path& out, Diagnostics& diag); // help texts
+
+}  // namespace formc

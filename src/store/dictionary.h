@@ -1,0 +1,81 @@
+#pragma once
+// Record dictionaries (<file>.par): where each field of a file's record
+// lies, its type and width, and where it stands on the file's form. Field
+// slots are bound into the file's 1024-byte working record.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+constexpr int WORK_RECORD_SIZE = 1024;
+constexpr int MAX_DESCRIPTORS = 300;
+
+enum FieldType : int16_t {
+  FT_TEXT = 0, FT_UPPER = 1, FT_DATE = 2, FT_INT16 = 3, FT_FLOAT = 4, FT_DOUBLE = 5, FT_TIME = 6, FT_INT32 = 7,
+};
+
+struct DictionaryHeader {  // 13 little-endian words
+  int16_t pages = 0;
+  int16_t first_screen = 0;
+  int16_t descriptor_count = 0;
+  int16_t start_slot = 0;
+  int16_t reserved4 = 0;
+  int16_t key_field_count = 0;
+  int16_t reserved[7] = {};
+};
+
+struct FieldDescriptor {  // 13 little-endian words
+  int16_t row = 0, col = 0, type = 0, mode = 0, length = 0, decimals = 0, page = 0;
+  int16_t role = 0, lookup = 0, key_slot = 0, reserved = 0, offset = 0, slot = 0;
+};
+
+struct KeyField {  // a field that carries (part of) a key slot
+  uint8_t* data = nullptr;
+  int length = 0;
+  int type = 0;
+};
+
+struct FileDictionary {
+  bool loaded = false;
+  DictionaryHeader header;
+  std::vector<FieldDescriptor> fields;  // in file order
+  std::vector<uint8_t*> slot_ptr;       // by field slot; nullptr when undefined
+  std::vector<int> slot_descriptor;     // by field slot: index into fields, -1
+  std::vector<KeyField> key_fields[6];  // by key slot 1..5
+};
+
+struct WorkingRecords {
+  uint8_t record[30][WORK_RECORD_SIZE];
+  FileDictionary dict[30];
+};
+WorkingRecords& working_records();
+void reset_working_records();
+
+// Parses a dictionary image; 0 or -1 (short, absurd counts, offsets past
+// the working record). At most MAX_DESCRIPTORS descriptors are taken.
+int parse_dictionary(std::string_view bytes, DictionaryHeader& header, std::vector<FieldDescriptor>& fields);
+// Loads "<file name>.par" from the working directory and binds it.
+int load_dictionary(int file_slot);
+void release_dictionaries();
+
+// Typed access to field slots of a file's working record.
+uint8_t* field_ptr(int file, int slot);  // nullptr when the slot is undefined
+const FieldDescriptor* field_descriptor(int file, int slot);
+int field_length(int file, int slot);
+std::string get_text(int file, int slot);            // the full width, padding kept
+std::string get_trimmed(int file, int slot);         // trailing blanks removed
+void set_text(int file, int slot, std::string_view text);  // blank padded / cut
+bool text_empty(int file, int slot);                 // first character below '!'
+int16_t get_int16(int file, int slot);
+void set_int16(int file, int slot, int16_t v);
+int32_t get_int32(int file, int slot);
+void set_int32(int file, int slot, int32_t v);
+float get_float(int file, int slot);
+void set_float(int file, int slot, float v);
+double get_double(int file, int slot);
+void set_double(int file, int slot, double v);
+uint8_t* record_of(int file);  // the file's working record
+
+}  // namespace store
