@@ -21,7 +21,15 @@ constexpr int ERR_BAD_LENGTH = 153;    // variable-length record size out of ran
 int last_error();
 int last_error_file();
 
+struct FileSetDecl;
+constexpr const char* DATABASE_NAME = "auftrag.db";  // in the working directory
+
+// Reads the parameter file and opens (creating when missing) every file.
 int open_file_set(const char* ctp_path);
+// The same from a parsed declaration (tests, tools).
+int open_file_set_decl(const FileSetDecl& decl, const char* database_path = DATABASE_NAME);
+// Shown while an upgrade rebuilds a changed key from the records.
+void set_rebuild_progress(void (*progress)(const char* file_name, long done, long total));
 int close_file_set();
 bool file_set_open();
 int flush_disk_buffers();  // commit point
