@@ -1,0 +1,94 @@
+// Entry points of the modules the menu reaches. Modules that are not part
+// of this build yet show a box naming the menu item; each module replaces
+// its entry here when it arrives.
+#include "shell/module_entries.h"
+
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "shell/shell_state.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+namespace {
+
+// The item text without its inner runs of blanks, for the box.
+void compact(const char* text, char* out, int size) {
+  int o = 0;
+  bool blank = false;
+  for (const char* p = text; *p && o < size - 1; ++p) {
+    if (*p == ' ') {
+      blank = o > 0;
+      continue;
+    }
+    if (blank && o < size - 2) out[o++] = ' ';
+    blank = false;
+    out[o++] = *p;
+  }
+  out[o] = 0;
+}
+
+void module_not_in_this_build() {
+  char name[60];
+  compact(shell_state().running_item, name, sizeof name);
+  const char* line2 = "ist in dieser Ausbaustufe noch nicht enthalten !"_cp;
+  int width = int(std::strlen(line2));
+  if (int(std::strlen(name)) > width) width = int(std::strlen(name));
+  int left = (80 - (width + 4)) / 2;
+  ui::save_cursor_position();
+  ui::save_attribute();
+  ui::set_cursor_size(0);
+  ui::sound_tone(50, 10);
+  if (ui::open_window(9, left, 14, left + width + 3, 0, 3, 3, false, ui::SHADOW_ON) == 0) {
+    ui::set_cursor(0, 1);
+    ui::write_text(name);
+    ui::set_cursor(1, 1);
+    ui::write_text(line2);
+    ui::set_cursor(3, 1);
+    ui::write_text("Bitte eine Taste drücken"_cp);
+    int k = ui::read_key();
+    if (k == 0) ui::read_key();
+    ui::close_window();
+  }
+  ui::restore_attribute();
+  ui::restore_cursor_position();
+  ui::set_cursor_size(7);
+}
+
+}  // namespace
+
+void enter_orders(int) { module_not_in_this_build(); }
+void enter_measurements(int) { module_not_in_this_build(); }
+void enter_invoices(int) { module_not_in_this_build(); }
+void print_single_document(int) { module_not_in_this_build(); }
+void print_batch(int) { module_not_in_this_build(); }
+void print_deposit_request(int) { module_not_in_this_build(); }
+void print_aufmass_spool() { module_not_in_this_build(); }
+void order_overview() { module_not_in_this_build(); }
+void run_list(int) { module_not_in_this_build(); }
+void print_matchcode_list(int) { module_not_in_this_build(); }
+void enter_payments(int) { module_not_in_this_build(); }
+void dunning(int) { module_not_in_this_build(); }
+void period_closing(int) { module_not_in_this_build(); }
+void edit_master_file(int, int, int) { module_not_in_this_build(); }
+void text_file_menu(int, int) { module_not_in_this_build(); }
+void edit_single_record(int) { module_not_in_this_build(); }
+void stock_movement_entry(int) { module_not_in_this_build(); }
+void change_article_prices() { module_not_in_this_build(); }
+void change_article_matchcodes() { module_not_in_this_build(); }
+void change_jumbo_matchcodes() { module_not_in_this_build(); }
+void import_datanorm() { module_not_in_this_build(); }
+void import_zveh() { module_not_in_this_build(); }
+void change_article_supplier() { module_not_in_this_build(); }
+void replace_jumbo_components() { module_not_in_this_build(); }
+void set_average_to_purchase_price() { module_not_in_this_build(); }
+void build_discount_groups() { module_not_in_this_build(); }
+void build_product_groups() { module_not_in_this_build(); }
+void assign_discount_group() { module_not_in_this_build(); }
+void assign_product_group() { module_not_in_this_build(); }
+void set_matchcode_by_keyword() { module_not_in_this_build(); }
+
+}  // namespace shell
