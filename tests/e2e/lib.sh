@@ -1,0 +1,56 @@
+# Helpers for driving the program in a detached tmux session.
+set -u
+BIN=$1
+DELIVERED=$2
+SESSION="auftrag-e2e-$$"
+WORK=$(mktemp -d)
+export TERM=xterm-256color
+export ASAN_OPTIONS=detect_leaks=0
+
+cleanup() {
+  tmux kill-session -t "$SESSION" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen ---"
+  screen
+  exit 1
+}
+
+make_firma() {
+  mkdir -p "$WORK/firma"
+  cp "$DELIVERED"/* "$WORK/firma/"
+}
+
+# start [args...]: runs the program; its exit code lands in $WORK/rc
+start() {
+  tmux new-session -d -s "$SESSION" -x 80 -y 25 \
+    "cd '$WORK/firma' && '$BIN' $*; echo \$? > '$WORK/rc'; echo PROGRAMM-ENDE; sleep 30"
+  tmux set-option -t "$SESSION" status off >/dev/null
+}
+
+screen() { tmux capture-pane -p -t "$SESSION"; }
+
+keys() { tmux send-keys -t "$SESSION" "$@"; }
+
+# wait_for TEXT [seconds]
+wait_for() {
+  local text=$1 secs=${2:-10} i
+  for ((i = 0; i < secs * 10; i++)); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for: $text"
+}
+
+wait_exit() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$WORK/rc" ] && { cat "$WORK/rc"; return 0; }
+    sleep 0.1
+  done
+  fail "program did not end"
+}

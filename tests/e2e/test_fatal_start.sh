@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Start-up failures: a missing dictionary ends with code 1 before any file
+# is opened, a broken file set with the store error and code 0.
+. "$(dirname "$0")/lib.sh"
+make_firma
+rm "$WORK/firma/aufmat.par"
+start
+wait_for "Keine Maskendatei für aufmat !"
+[ -e "$WORK/firma/auftrag.db" ] && fail "database created before the dictionaries were complete"
+keys Enter
+rc=$(wait_exit)
+[ "$rc" = 1 ] || fail "exit code $rc after a missing dictionary"
+tmux kill-session -t "$SESSION"
+
+rm -f "$WORK/rc"
+cp "$DELIVERED/aufmat.par" "$WORK/firma/"
+printf '3 100 4' > "$WORK/firma/AUFTRAG.CTP"
+start
+wait_for "Isam-Fehler #103 in Datei #0"
+wait_for "Bitte das Reparatur-Programm anwählen !"
+keys Enter
+rc=$(wait_exit)
+[ "$rc" = 0 ] || fail "exit code $rc after a broken file set"
+echo "PASS"
