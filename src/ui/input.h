@@ -9,7 +9,17 @@ namespace ui {
 // While waiting, the clock hook runs whenever the wall-clock second changes.
 int read_key();
 int key_available();  // non-zero when a key (or a pending scan code) waits
-void reset_input_state();  // tests: forget a pending scan code
+void reset_input_state();  // tests: forget a pending scan code, the held key and the hooks
+
+// Waits for a key and takes all of it: character code in the low byte,
+// scan code in the high byte (0 for a key with a character code).
+uint16_t read_key_word();
+// Waits, with the clock running, until a key is available; the key stays
+// for the next reader.
+void wait_for_key_available();
+// Waits for a key without running the clock (device-error dialog: nothing
+// else may write to the screen meanwhile) and takes it.
+uint16_t read_key_word_without_clock();
 
 enum FieldKind : int16_t {
   FIELD_TEXT = 0, FIELD_UPPER = 1, FIELD_DATE = 2, FIELD_INT = 3, FIELD_FLOAT = 4, FIELD_DOUBLE = 5, FIELD_TIME = 6,
@@ -37,5 +47,8 @@ void dump_screen_to_file();
 
 // The clock of the status line, called by read_key when the second changes.
 void set_clock_hook(void (*hook)());
+// Today's date ("tt.mm.jj") that completes date fields; without a source
+// the machine's date is used.
+void set_today_source(const char* (*source)());
 
 }  // namespace ui

@@ -1,19 +1,170 @@
+// The fixed ways the program talks to the user: error box, yes/no
+// question, page prompt, file and lock errors, message windows.
 #include "ui/messages.h"
 
+#include <cstring>
+
+#include "platform/cp437.h"
 #include "platform/sound.h"
+#include "store/file_table.h"
+#include "store/keyed_store.h"
 #include "ui/input.h"
+#include "ui/message_state.h"
+#include "ui/screen.h"
 
 namespace ui {
 
+MessageState& message_state() {
+  static MessageState s;
+  return s;
+}
+
+void reset_message_state() { message_state() = MessageState{}; }
+
 void sound_tone(int f, int d) { platform::beep(10 * f, 10 * d); }
-int show_error_message(int) { return 0; }
-char ask_yes_no(const char*, char default_answer) { return default_answer; }
-int page_prompt() { return 0; }
-int report_file_error(int) { return -1; }
-void report_lock_error(int) {}
-void show_message_window(int) {}
-int show_help(uint16_t) { return 0; }
-void numeric_overflow_handler() {}
-void install_error_handlers() {}
+
+namespace {
+
+const char* error_text(int code) {
+  switch (code) {
+    case 2: return "Eingabe zu lang !";
+    case 4: return "Ich kann nicht weiter löschen !"_cp;
+    case 5: return "Ich kann nicht weiter nach links !";
+    case 6: return "Ich kann nicht weiter nach rechts !";
+    case 7: return "Ungültiges Datum !"_cp;
+    case 100: return "Sie müssen Ihren Hauptspeicher erweitern !"_cp;
+    case 200: return "Rechnung ist nicht storniert !";
+    case 201: return "Auftrag nicht vorhanden !";
+    case 300: return "Kein Aufmass vorhanden !";
+    case 400: return "Link-Datei voll !!!!";
+    case 500: return "Keine Rechnungen vorhanden !";
+    default: return "Unzulässige Taste !"_cp;
+  }
+}
+
+}  // namespace
+
+int show_error_message(int code) {
+  const char* text = error_text(code);
+  int len = int(std::strlen(text));
+  sound_tone(100, 5);
+  save_cursor_position();
+  save_attribute();
+  set_cursor_size(0);
+  if (open_window(0, 0, 2, len + 3, 8, 3, 3, false, SHADOW_ON) != 0) {
+    for (int i = 0; i < 3; ++i) sound_tone(50, 50);
+    set_cursor(0, 1);
+    set_colours(15, 10);
+    write_text(text);
+    restore_attribute();
+    restore_cursor_position();
+    set_cursor_size(7);
+    return -1;
+  }
+  set_cursor(0, 1);
+  set_colours(15, 10);
+  write_text(text);
+  restore_cursor_position();
+  wait_for_key_available();  // the key is left for whoever reads next
+  close_window();
+  restore_attribute();
+  restore_cursor_position();
+  set_cursor_size(7);
+  return 0;
+}
+
+char ask_yes_no(const char* question, char default_answer) {
+  int len = int(std::strlen(question));
+  int c = 36 - len / 2;
+  if (c < 0) c = 0;
+  bool opened = open_window(21, c, 23, c + len + 6, 0, 3, 3, false, SHADOW_ON) == 0;
+  set_cursor(0, 1);
+  sound_tone(50, 20);
+  write_text(question);
+  char answer = ' ';
+  if (default_answer == 'J' || default_answer == 'N') answer = default_answer;
+  set_cursor(0, len + 2);
+  write_char(uint8_t(answer));
+  for (;;) {
+    FieldSpec f;
+    f.data = &answer;
+    f.row = 0;
+    f.column = int16_t(len + 2);
+    f.type = FIELD_UPPER;
+    f.width = 1;
+    int result = edit_field(f);
+    if (answer == 'J' || answer == 'N') break;
+    sound_tone(50, 10);
+    if (result == EDIT_ENTER) break;
+  }
+  if (opened) close_window();
+  return answer;
+}
+
+int page_prompt() {
+  set_cursor(24, 0);
+  save_row();
+  set_colours(3, 0);
+  repeat_char(' ', 80);
+  sound_tone(20, 10);
+  set_cursor(24, 10);
+  write_text("'Return'  --->  weiter         'E'  --->  Ende ");
+  char answer = ' ';
+  FieldSpec f;
+  f.data = &answer;
+  f.row = 24;
+  f.column = 59;
+  f.type = FIELD_UPPER;
+  f.width = 1;
+  int result = edit_field(f);
+  set_cursor(24, 0);
+  restore_row();
+  set_colours(0, 7);
+  return result == EDIT_ESC || answer == 'E' ? 1 : 0;
+}
+
+int report_file_error(int file) {
+  bool opened = open_window(10, 10, 13, 60, 0, 7, 1, false, 0) == 0;
+  if (store::last_error() == store::ERR_LOCKED) {
+    set_cursor(0, 1);
+    write_text("Datensatz wird  benutzt !");
+    set_cursor(1, 1);
+    write_text("Bitte eine Taste drücken"_cp);
+    read_key_word();
+    if (opened) close_window();
+    return -1;
+  }
+  sound_tone(100, 100);
+  set_cursor(0, 1);
+  print_at_cursor("Datei-Fehler #%03d in #%03d", store::last_error(), store::last_error_file());
+  set_cursor(1, 1);
+  write_text(store::file_name(file));
+  read_key_word();
+  if (opened) close_window();
+  clear_window();  // the module draws its screen again
+  return -1;
+}
+
+void report_lock_error(int n) {
+  close_window();
+  enter_full_screen();
+  set_cursor(24, 0);
+  save_row();
+  repeat_char(' ', 80);
+  print_at_cursor("%d -> Isam-Locking-Fehler %d in Datei %d", n, store::last_error(), store::last_error_file());
+  read_key_word();
+  restore_row();
+  leave_full_screen();
+}
+
+void show_message_window(int n) {
+  sound_tone(50, 10);
+  if (load_window_image(n) != 0) return;  // never show another window's text instead
+  show_window_image(false, SHADOW_ON);
+  set_cursor_size(0);
+  read_key_word();
+  close_window();
+  set_cursor_size(7);
+}
 
 }  // namespace ui
