@@ -1,0 +1,153 @@
+// Stored screens (AUFTRAG.MAS) and window images (AUFTRAG.WND). Both are
+// cached: showing the same screen or window again does not touch the disk.
+// A damaged file gives -1 and leaves display and caches as they were.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "ui/screen.h"
+#include "ui/screen_state.h"
+
+namespace ui {
+
+using platform::PAGE_BYTES;
+using platform::SCREEN_COLS;
+using platform::SCREEN_ROWS;
+
+namespace {
+
+constexpr const char* SCREEN_FILE = "AUFTRAG.MAS";
+constexpr const char* WINDOW_FILE = "AUFTRAG.WND";
+constexpr long SCREEN_SLOT = 4096;
+constexpr int WINDOW_HEADER_BYTES = 14;
+
+struct File {
+  FILE* f;
+  explicit File(const char* name) : f(std::fopen(name, "rb")) {}
+  ~File() {
+    if (f) std::fclose(f);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  bool read_at(long offset, void* to, size_t n) {
+    return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(to, 1, n, f) == n;
+  }
+};
+
+bool clock_on() {
+  const ScreenHooks& h = screen_state().hooks;
+  return h.clock_on && h.clock_on() && h.stamp_page;
+}
+
+// Date, time and supplier on page p, written by the status line module.
+void stamp(int p) {
+  ScreenState& s = screen_state();
+  int keep = s.output_page;
+  select_output_page(p);
+  s.hooks.stamp_page();
+  select_output_page(keep);
+}
+
+int read_screen(int screen_no, int count) {
+  ScreenState& s = screen_state();
+  if (!s.screen_images) {
+    s.screen_images.reset(new (std::nothrow) uint8_t[PAGE_COUNT * PAGE_BYTES]);
+    if (!s.screen_images) return -1;
+  }
+  File file(SCREEN_FILE);
+  if (!file.f) return -1;
+  ++s.mas_reads;
+  for (int k = 0; k < count; ++k)
+    if (!file.read_at((long(screen_no) + k) * SCREEN_SLOT, &s.screen_images[k * PAGE_BYTES], PAGE_BYTES)) return -1;
+  return page_slot(0) ? 0 : -1;
+}
+
+int16_t word_at(const uint8_t* p) { return int16_t(p[0] | p[1] << 8); }
+
+}  // namespace
+
+void set_screen_hooks(const ScreenHooks& hooks) { screen_state().hooks = hooks; }
+
+int show_screen(int screen_no, int pages) {
+  ScreenState& s = screen_state();
+  if (screen_no < 0) return -1;
+  if (pages < 1) pages = 1;
+  int count = pages < PAGE_COUNT ? pages : PAGE_COUNT;
+  if (screen_no != s.last_screen || pages != s.last_screen_pages) {
+    // A failed read leaves the buffers half filled: forget them.
+    s.last_screen = -1;
+    if (read_screen(screen_no, count) != 0) return -1;
+    s.last_screen = screen_no;
+    s.last_screen_pages = pages;
+  }
+  uint8_t* base = output_base();
+  if (!base) return -1;
+  uint8_t keep = s.attribute;
+  std::memcpy(base, &s.screen_images[0], PAGE_BYTES);
+  set_colours(ColourScheme::ALERT_FG, ColourScheme::ALERT_BG);
+  bool clock = clock_on();
+  int current = s.output_page;
+  for (int k = 1; k < count && current + k < pages && current + k < PAGE_COUNT; ++k) {
+    uint8_t* page = page_base(current + k);
+    if (!page) break;
+    std::memcpy(page, &s.screen_images[k * PAGE_BYTES], PAGE_BYTES);
+    if (clock) stamp(current + k);
+  }
+  if (clock) stamp(current);
+  set_colours(keep & 15, keep >> 4);
+  return 0;
+}
+
+int load_window_image(int n) {
+  ScreenState& s = screen_state();
+  if (n < 0 || n >= WINDOW_DIRECTORY_ENTRIES) return -1;
+  if (n == s.last_window_image) return 0;
+  File file(WINDOW_FILE);
+  if (!file.f) return -1;
+  if (!s.window_directory) {
+    uint8_t raw[WINDOW_DIRECTORY_ENTRIES * 4];
+    if (!file.read_at(0, raw, sizeof raw)) return -1;
+    std::unique_ptr<int32_t[]> dir(new (std::nothrow) int32_t[WINDOW_DIRECTORY_ENTRIES]);
+    if (!dir) return -1;
+    for (int i = 0; i < WINDOW_DIRECTORY_ENTRIES; ++i)
+      dir[i] = int32_t(uint32_t(raw[4 * i]) | uint32_t(raw[4 * i + 1]) << 8 | uint32_t(raw[4 * i + 2]) << 16 |
+                       uint32_t(raw[4 * i + 3]) << 24);
+    s.window_directory = std::move(dir);
+  }
+  int32_t offset = s.window_directory[n];
+  if (offset <= 0) return -1;
+  uint8_t raw[WINDOW_HEADER_BYTES];
+  if (!file.read_at(offset, raw, sizeof raw)) return -1;
+  std::unique_ptr<WindowImage> image(new (std::nothrow) WindowImage);
+  if (!image) return -1;
+  for (int i = 0; i < 7; ++i) image->header[i] = word_at(raw + 2 * i);
+  const int16_t* h = image->header;
+  int rows = h[4] + 1, cols = h[5] + 1;
+  // The header decides how much is read and where it goes: it must stay
+  // on the screen.
+  if (rows < 1 || rows > SCREEN_ROWS || cols < 1 || cols > SCREEN_COLS) return -1;
+  if (h[0] < 0 || h[1] < 0 || h[0] + rows > SCREEN_ROWS || h[1] + cols > SCREEN_COLS) return -1;
+  if (h[2] < h[0] || h[2] >= SCREEN_ROWS || h[3] < h[1] || h[3] >= SCREEN_COLS) return -1;
+  for (int r = 0; r < rows; ++r) {
+    if (std::fread(image->rows[r], 1, cols * 2, file.f) != size_t(cols * 2)) return -1;
+    for (int c = 0; c < cols; ++c) image->rows[r][2 * c + 1] = s.colour_table[image->rows[r][2 * c + 1]];
+  }
+  s.window_image = std::move(image);
+  s.last_window_image = n;
+  return 0;
+}
+
+void show_window_image(bool explode, int shadow) {
+  ScreenState& s = screen_state();
+  const WindowImage* image = s.window_image.get();
+  // The caller closes the window whatever happened here.
+  if (!image || open_window(image->header[0], image->header[1], image->header[2], image->header[3],
+                            ColourScheme::NORMAL_FG, ColourScheme::NORMAL_BG, 1, explode, shadow) != 0) {
+    note_refused_window();
+    return;
+  }
+  const int16_t* h = image->header;
+  for (int r = 0; r <= h[4]; ++r) std::memcpy(platform::cell_ptr(h[0] + r, h[1]), image->rows[r], (h[5] + 1) * 2);
+}
+
+}  // namespace ui
