@@ -3,9 +3,34 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "shell/status_line.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
 
 namespace shell {
+
+namespace {
+
+constexpr uint16_t HELP_DATE_PROMPT = 59080;
+
+int two_digits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// The field editor lets 00 and 39 through position by position; today's
+// date is printed on every document, so it must be a day of the calendar.
+bool is_calendar_date(const char* t) {
+  for (int i : {0, 1, 3, 4, 6, 7})
+    if (t[i] < '0' || t[i] > '9') return false;
+  int day = two_digits(t), month = two_digits(t + 3), jj = two_digits(t + 6);
+  int year = jj < 80 ? 2000 + jj : 1900 + jj;
+  static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+}  // namespace
 
 const char* today_date() {
   StatusLine& s = status_line();
@@ -25,6 +50,35 @@ void machine_date_text(char out[9]) {
   std::memcpy(out, text, 9);
 }
 
-int prompt_today_date() { return 0; }
+int prompt_today_date() {
+  char text[9];
+  machine_date_text(text);
+  if (ui::open_window(11, 5, 15, 67, 0, 7, 1, false, ui::SHADOW_ON) != 0) {
+    ui::show_error_message(100);
+    return -1;
+  }
+  ui::set_cursor(1, 1);
+  ui::write_text("Bitte geben Sie das neue Datum ein (tt.mm.jj) : ");
+  ui::set_cursor(1, 51);
+  ui::write_text_n(text, 8);
+  // Only Enter on a real date ends the prompt; ESC does not skip it.
+  for (;;) {
+    ui::FieldSpec f;
+    f.data = text;
+    f.row = 1;
+    f.column = 51;
+    f.type = ui::FIELD_DATE;
+    f.width = 8;
+    int r = ui::edit_field(f);
+    if (r == ui::EDIT_HELP) ui::show_help(HELP_DATE_PROMPT);
+    if (r != ui::EDIT_ENTER) continue;
+    if (is_calendar_date(text)) break;
+    ui::show_error_message(7);
+  }
+  // The program's own date of today; the machine's clock stays as it is.
+  set_today_date(text);
+  ui::close_window();
+  return 0;
+}
 
 }  // namespace shell
