@@ -6,6 +6,7 @@
 #include "shell/status_line.h"
 #include "store/company_settings.h"
 #include "store/file_table.h"
+#include "store/keyed_store.h"
 #include "store/record_access.h"
 #include "ui/screen.h"
 
