@@ -27,7 +27,7 @@ bool open_plain_help_window() {
   set_cursor(1, 0);
   repeat_char(0xC4, last_col() - window_left() + 1);
   set_cursor(LEGEND_ROW, 1);
-  write_text("↑↓ Bild↑↓ Pos1 Ende: blättern     ESC: zurück     F10: Hilfe zur Hilfe"_cp);
+  write_text("↑↓ Bild↑↓ Pos1 Ende: blättern   ESC: zurück   F10: Hilfe"_cp);
   return true;
 }
 
