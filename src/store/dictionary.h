@@ -53,9 +53,23 @@ struct WorkingRecords {
 WorkingRecords& working_records();
 void reset_working_records();
 
+constexpr int DICTIONARY_HEADER_SIZE = 26;
+constexpr int DESCRIPTOR_SIZE = 26;
+constexpr int MAX_FIELD_SLOT = 1023;
+
+// Bytes a field of this type occupies in the record: the length for text,
+// 8 for dates, 5 for times, else the size of the number.
+int field_storage_size(int type, int length);
+
 // Parses a dictionary image; 0 or -1 (short, absurd counts, offsets past
 // the working record). At most MAX_DESCRIPTORS descriptors are taken.
+// Absurd means: a negative count, an unknown field type, a negative length
+// or offset, a field slot beyond MAX_FIELD_SLOT, a key slot beyond 5.
+// `header.descriptor_count` is set to the number of descriptors taken.
 int parse_dictionary(std::string_view bytes, DictionaryHeader& header, std::vector<FieldDescriptor>& fields);
+// Parses a dictionary image and binds it to a file slot (0 or -1; on -1
+// the slot has no dictionary).
+int bind_dictionary(int file_slot, std::string_view bytes);
 // Loads "<file name>.par" from the working directory and binds it.
 int load_dictionary(int file_slot);
 void release_dictionaries();

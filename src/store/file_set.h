@@ -45,6 +45,14 @@ struct FileSetDecl {
 // 111 index-file record incomplete, 115 key length differs from segments,
 // 117 member record incomplete, 46 file number given twice, 22 file number
 // beyond the declared count.
+// Values that cannot be used count as an incomplete record of their kind:
+// fewer than 3 index buffers or a node size below 1 (103); a record length
+// below 1 or a file name with other than letters, digits, '_', '.', '-'
+// (106); flags other than 0/1 (111, 117); a segment that does not lie inside
+// the record or has an unknown mode (110); members beyond the data file's
+// key count (111, or 107 when that makes more than 5). A key longer than 64
+// gives 115. Numbers of data files and keys share one range, 0 up to index
+// file numbers + data files - 1.
 int parse_file_set(std::string_view text, FileSetDecl& out, int& error_file);
 
 // Reads and parses a parameter file; 102 when it cannot be opened.
