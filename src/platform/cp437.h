@@ -24,8 +24,14 @@ constexpr int unicode_to_cp437(char32_t u) {
 }
 
 std::string cp437_to_utf8(std::string_view cp437);
-// Characters without a CP437 code become '?'.
+// Characters without a CP437 code become '?'; control characters (line
+// breaks, tabs) keep their byte.
 std::string utf8_to_cp437(std::string_view utf8);
+
+// Reads the UTF-8 character starting at s[i] into u and returns the number
+// of bytes it took (at least 1); malformed input gives INVALID_UTF8.
+inline constexpr char32_t INVALID_UTF8 = 0xFFFFFFFF;
+size_t decode_utf8(std::string_view s, size_t i, char32_t& u);
 
 // Capitals for hot keys, capital fields and key segments: a-z, ä ö ü to
 // A-Z, Ä Ö Ü; ß (0xE1) and every other code unchanged.

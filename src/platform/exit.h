@@ -16,5 +16,11 @@ void clear_exit_actions();
 // from normal context; SIGWINCH triggers a redraw.
 void install_signal_handlers();
 bool termination_requested();
+// True once after each SIGWINCH; the renderer then takes the new size.
+bool take_resize_request();
+
+// Tests: no actions, default terminator, flags cleared and the signal
+// dispositions from before install_signal_handlers back.
+void reset_exit_state();
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void headless_reset();                       // empty key queue, blank display
+void headless_reset();  // empty key queue, blank display, no idle hook, beep count 0
 void push_key(uint16_t key);                 // one BIOS key word
 void push_char(uint8_t cp437);               // a key with a character code
 void push_scan(uint8_t scan);                // an extended key

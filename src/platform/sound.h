@@ -4,5 +4,6 @@ namespace platform {
 
 void beep(int hz, int ms);
 int beep_count();  // tones sounded since start (tests)
+void reset_beep_count();
 
 }  // namespace platform
