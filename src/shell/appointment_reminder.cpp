@@ -1,11 +1,13 @@
 // The reminder on the status row: an appointment of today at the current
 // minute, looked up on the calendar's index (owner, date as jjmmtt, time).
+// It runs inside the key wait, possibly while the calendar works on the
+// same file, so it reads into its own buffer and puts the file's current
+// record back afterwards.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/display.h"
 #include "shell/status_line.h"
 #include "store/dictionary.h"
@@ -17,16 +19,14 @@ namespace shell {
 
 namespace {
 
-constexpr int SEARCH_LENGTH = 16;  // owner, date, time: what identifies the minute
+constexpr int S_DATE = 0, S_TIME = 1, S_OWNER = 2, S_TEXT = 3;  // slots of termine
+constexpr int MINUTE_KEY_BYTES = 16;  // owner, date and time: what names the minute
 
-// A field of the record read, by its slot in the dictionary of termine;
-// the layout of the record is used when the dictionary is not loaded.
-const uint8_t* field_of(const std::vector<uint8_t>& record, int slot, int fallback_offset) {
+// Offset of a field of termine; the record layout when there is no dictionary.
+int offset_of(int slot) {
+  static constexpr int LAYOUT[] = {2, 10, 15, 20};
   const store::FieldDescriptor* d = store::field_descriptor(store::F_TERMINE, slot);
-  int offset = d ? d->offset : fallback_offset;
-  static const char blanks[] = "                                        ";
-  if (offset < 0 || size_t(offset) + 40 > record.size()) return reinterpret_cast<const uint8_t*>(blanks);
-  return &record[size_t(offset)];
+  return d ? d->offset : LAYOUT[slot];
 }
 
 }  // namespace
@@ -34,27 +34,33 @@ const uint8_t* field_of(const std::vector<uint8_t>& record, int slot, int fallba
 void check_appointment_reminder(const char* time_text) {
   int key_no = store::key_number(store::F_TERMINE, 2);
   if (!store::file_set_open() || key_no == 0) return;
-  const char* today = today_date();
-  char search[20];
-  std::memset(search, ' ', sizeof search);
-  const char ymd[6] = {today[6], today[7], today[3], today[4], today[0], today[1]};
-  std::memcpy(search + 5, ymd, 6);
-  std::memcpy(search + 11, time_text, 5);
-  // The first entry of that minute, whatever the index appends behind it.
-  uint8_t key[64] = {};
-  std::memcpy(key, search, SEARCH_LENGTH);
-  std::vector<uint8_t> record(store::WORK_RECORD_SIZE + size_t(std::max(store::record_length(store::F_TERMINE), 0)), ' ');
-  if (store::read_greater_or_equal(key_no, key, record.data()) != 0) return;
-  uint8_t found[64] = {};
-  store::build_key(key_no, record.data(), found);
-  if (std::memcmp(found, search, SEARCH_LENGTH) != 0) return;
-  char line[128];
+  size_t size = store::WORK_RECORD_SIZE + size_t(std::max(store::record_length(store::F_TERMINE), 0));
+  // The search key from a record of today at hh:mm, so that the index
+  // encodes it exactly as it encodes the stored appointments.
+  std::vector<uint8_t> probe(size, ' ');
+  std::memcpy(&probe[size_t(offset_of(S_DATE))], today_date(), 8);
+  std::memcpy(&probe[size_t(offset_of(S_TIME))], time_text, 5);
+  std::memset(&probe[size_t(offset_of(S_OWNER))], ' ', 5);
+  uint8_t wanted[128] = {}, found[128] = {};
+  store::build_key(key_no, probe.data(), wanted);
+
+  long current = store::current_position(store::F_TERMINE);
+  std::vector<uint8_t> record(size, ' ');
+  bool due = store::read_greater_or_equal(key_no, wanted, record.data()) == 0 &&
+             store::build_key(key_no, record.data(), found) > 0 &&
+             std::memcmp(found, wanted, MINUTE_KEY_BYTES) == 0;
+  if (current > 0) {
+    std::vector<uint8_t> scratch(size);
+    store::read_at(store::F_TERMINE, current, scratch.data());
+  }
+  if (!due) return;
+
+  char line[160];
   std::snprintf(line, sizeof line, " Termin am %8.8s um %5.5s %40.40s (ALT + K)  ",
-                reinterpret_cast<const char*>(field_of(record, 0, 2)),
-                reinterpret_cast<const char*>(field_of(record, 1, 10)),
-                reinterpret_cast<const char*>(field_of(record, 3, 20)));
-  int n = int(std::strlen(line));
-  if (n > platform::SCREEN_COLS) n = platform::SCREEN_COLS;
+                reinterpret_cast<const char*>(&record[size_t(offset_of(S_DATE))]),
+                reinterpret_cast<const char*>(&record[size_t(offset_of(S_TIME))]),
+                reinterpret_cast<const char*>(&record[size_t(offset_of(S_TEXT))]));
+  int n = std::min(int(std::strlen(line)), platform::SCREEN_COLS);
   for (int i = 0; i < n; ++i) {
     uint8_t* cell = platform::cell_ptr(STATUS_ROW, i);
     cell[0] = uint8_t(line[i]);
