@@ -66,6 +66,7 @@ int header_number(std::string_view line, bool& malformed) {
 }
 
 void finish(HelpText& t, bool failed, std::vector<HelpText>& out, Diagnostics& diag) {
+  if (failed) return;  // already reported
   while (!t.lines.empty() && t.lines.back().empty()) t.lines.pop_back();
   if (t.lines.empty()) {
     diag.error(t.file, t.line, "help text " + std::to_string(t.number) + " is empty");
@@ -76,7 +77,7 @@ void finish(HelpText& t, bool failed, std::vector<HelpText>& out, Diagnostics& d
                                    std::to_string(MAX_HELP_LINES) + " lines");
     return;
   }
-  if (!failed) out.push_back(std::move(t));
+  out.push_back(std::move(t));
 }
 
 }  // namespace
