@@ -48,10 +48,9 @@ void reset_input_state() { input_state() = InputState{}; }
 const char* today_text() {
   InputState& s = input_state();
   if (s.today_source) return s.today_source();
-  static char text[16];  // refreshed on every call
   platform::WallTime t = platform::now();
-  std::snprintf(text, sizeof text, "%02d.%02d.%02d", t.day % 100, t.month % 100, t.year % 100);
-  return text;
+  std::snprintf(s.machine_today, sizeof s.machine_today, "%02d.%02d.%02d", t.day % 100, t.month % 100, t.year % 100);
+  return s.machine_today;
 }
 
 int read_key() {

@@ -11,6 +11,7 @@ struct InputState {
   int last_clock_tick = -1;    // hh*3600+mm*60+ss of the last clock update
   void (*clock_hook)() = nullptr;
   const char* (*today_source)() = nullptr;
+  char machine_today[16] = {};  // today_text without a source
 };
 
 InputState& input_state();
