@@ -74,8 +74,9 @@ bool decode_utf8(std::string_view s, std::vector<char32_t>& out) {
   return true;
 }
 
-// A block line ends the text or colours block when it is exactly one of
-// the keywords that may follow (a comment after it is allowed).
+// A block line ends the text or colours block when it starts in column 0
+// with one of the keywords that may follow, alone or with a comment
+// ("fields" also with the first names).
 bool ends_block(std::string_view line, bool in_text) {
   for (std::string_view k : {"page", "end", "fields", "colours"}) {
     if (k == "colours" && !in_text) continue;
@@ -83,7 +84,7 @@ bool ends_block(std::string_view line, bool in_text) {
     std::string_view rest = line.substr(k.size());
     size_t more = rest.find_first_not_of(" \t");
     if (more == std::string_view::npos) return true;
-    if (more > 0 && rest[more] == '#') return true;
+    if (more > 0 && (rest[more] == '#' || k == "fields")) return true;  // names may follow "fields"
   }
   return false;
 }
@@ -253,9 +254,12 @@ struct Parser {
       }
     }
 
-    if (int(d.colours.size()) > rows)
-      error(d.colours[rows].number, "the colours block has more rows than the text (" + std::to_string(rows) + ")");
-    for (int r = 0; r < std::min(int(d.colours.size()), rows); ++r) {
+    // Same shape as the text: a coloured row needs its (maybe empty) text line.
+    int text_rows = std::min(int(text.size()), rows);
+    if (int(d.colours.size()) > text_rows)
+      error(d.colours[text_rows].number,
+            "the colours block has more rows than the text (" + std::to_string(text_rows) + ")");
+    for (int r = 0; r < std::min(int(d.colours.size()), text_rows); ++r) {
       std::vector<char32_t> letters;
       if (!decode_utf8(d.colours[r].text, letters)) {
         error(d.colours[r].number, "the line is not valid UTF-8");
