@@ -119,6 +119,16 @@ TEST_F(Images, DamagedOrMissingScreenFileLeavesTheDisplay) {
   EXPECT_EQ(screen_char(5, 5), 'a');
 }
 
+TEST_F(Images, FailedReadDoesNotLeaveAHalfLoadedScreenInTheCache) {
+  // Slot 2 is cut short, so a three-page screen 0 fails after reading two.
+  dir.write_file("AUFTRAG.MAS", screen_slot('a', 0x11) + screen_slot('b', 0x22) + std::string(100, 'c'));
+  ASSERT_EQ(show_screen(1, 1), 0);
+  EXPECT_EQ(show_screen(0, 3), -1);
+  EXPECT_EQ(screen_char(0, 0), 'b');
+  ASSERT_EQ(show_screen(1, 1), 0);
+  EXPECT_EQ(screen_char(0, 0), 'b') << "the cache held page 0 of the failed screen";
+}
+
 TEST_F(Images, ColourTableFromFarbenDat) {
   std::string table(256, '\0');
   for (int i = 0; i < 256; ++i) table[i] = char(i);
