@@ -32,7 +32,8 @@ void read_descriptor(std::string_view b, size_t at, FieldDescriptor& f) {
 }
 
 bool descriptor_valid(const FieldDescriptor& f) {
-  if (f.type < FT_TEXT || f.type > FT_INT32 || f.length < 0 || f.offset < 0) return false;
+  if (f.type < FT_TEXT || f.type > FT_INT32 || f.length < 0 || f.offset < 0 || f.offset >= WORK_RECORD_SIZE)
+    return false;
   if (f.slot < 0 || f.slot > MAX_FIELD_SLOT || f.key_slot < 0 || f.key_slot > 5) return false;
   // Both the stored size and the length must stay inside the working record:
   // clearing a record blanks `length` characters of date and time fields.
