@@ -40,12 +40,17 @@ bool clock_on() {
 }
 
 // Date, time and supplier on page p, written by the status line module.
+// Their cells are screen positions, whatever window is current.
 void stamp(int p) {
   ScreenState& s = screen_state();
-  int keep = s.output_page;
+  int keep = s.output_page, row = s.cursor_row, col = s.cursor_col;
   select_output_page(p);
+  enter_full_screen();
   s.hooks.stamp_page();
+  leave_full_screen();
   select_output_page(keep);
+  s.cursor_row = row;
+  s.cursor_col = col;
 }
 
 int read_screen(int screen_no, int count) {

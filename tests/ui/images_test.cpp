@@ -97,6 +97,19 @@ TEST_F(Images, PagesOfAScreenGoToTheFollowingPagesAndAreStamped) {
   EXPECT_EQ(stamped, (std::vector<int>{1, 0}));
   EXPECT_EQ(output_page(), 0);
 
+  // The stamp goes to screen cells, also under an open window.
+  ASSERT_EQ(open_window(0, 50, 5, 79, 0, 7, 1, false, 0), 0);
+  set_screen_hooks({[] { return true; }, [] {
+                      set_cursor(0, 61);
+                      write_text("01.02.93");
+                    }});
+  ASSERT_EQ(show_screen(1, 2), 0);
+  EXPECT_EQ(screen_char(0, 61), '0');
+  EXPECT_EQ(screen_char(1, 61), 'b');
+  EXPECT_EQ(page_memory(1)[61 * 2], '0');
+  EXPECT_EQ(last_col(), 78) << "the window is current again";
+  close_window();
+
   set_screen_hooks({[] { return false; }, [] { stamped.push_back(99); }});
   stamped.clear();
   ASSERT_EQ(show_screen(1, 2), 0);
