@@ -6,7 +6,19 @@
 
 namespace store {
 
-// Error numbers.
+// Error numbers. 101 and 42 are the store's documented results; the
+// declaration errors are those of the parameter file. The others are ours:
+//     2  add/rewrite would duplicate a unique key (last_error_file: key)
+//    12  database cannot be opened, is damaged or is not ours
+//        (last_error_name: the database file)
+//    35  a write failed (disk full, I/O error); the store is as before
+//    47  no file set open
+//    48  file or key number not in the file set, or a bad file name
+//   100  no current record for rewrite/delete/next
+//   116  key segment outside the record or of an unknown mode
+//   153  record length out of range (variable-length: shorter than the
+//        fixed part or longer than MAX_VARIABLE_RECORD; buffer too small)
+//   154  scan set not allocated
 constexpr int ERR_NONE = 0;
 constexpr int ERR_NOT_FOUND = 101;
 constexpr int ERR_LOCKED = 42;
@@ -17,9 +29,18 @@ constexpr int ERR_NOT_OPEN = 47;       // no file set open
 constexpr int ERR_IO = 35;             // database write failed (disk full, I/O)
 constexpr int ERR_DATABASE = 12;       // database cannot be opened or is not ours
 constexpr int ERR_BAD_LENGTH = 153;    // variable-length record size out of range
+constexpr int ERR_BAD_SET = 154;       // scan set slot not allocated
+constexpr int ERR_DUPLICATE_NUMBER = 46;
+constexpr int ERR_TOO_MANY_KEYS = 107;
+constexpr int ERR_TOO_MANY_SEGMENTS = 109;
+constexpr int ERR_KEY_LENGTH = 115;
+constexpr int ERR_BAD_SEGMENT = 116;
+constexpr int MAX_VARIABLE_RECORD = 1 << 20;
 
 int last_error();
 int last_error_file();
+// The file a database error concerns (the database path), else "".
+const char* last_error_name();
 
 struct FileSetDecl;
 constexpr const char* DATABASE_NAME = "auftrag.db";  // in the working directory
@@ -33,6 +54,9 @@ void set_rebuild_progress(void (*progress)(const char* file_name, long done, lon
 int close_file_set();
 bool file_set_open();
 int flush_disk_buffers();  // commit point
+// Integrity of the database and of every key against its record; 0 or
+// ERR_DATABASE with last_error_file the file at fault (-1: the database).
+int check_file_set();
 
 // Keyed reads into `record` (the file's record length is copied).
 int read_equal(int key_no, const void* key, void* record);
@@ -87,12 +111,18 @@ int read_at(int file, long position, void* record);
 int write_at(int file, long position, const void* record);
 long current_position(int file);
 
-// Locking across processes: mode 2 locks every record read from now on,
-// 1 releases what was locked and keeps mode 2 off, 0 releases all.
+// Locking across processes: mode 2 locks every record read from now on
+// (another instance reading it under mode 2 gets 42 until it is released
+// or our process ends); 1 releases what was locked and keeps the mode;
+// 0 releases all and ends mode 2. Writes of a record another instance
+// holds give 42.
 int set_lock_mode(int mode);
 int lock_record(int file, long position, int mode);  // mode 1 lock, 0 release
 
-// Batches (import tools): one transaction; what was reported done stays.
+// Batches (import tools): the writes between them form one transaction,
+// committed by end_batch and by flush_disk_buffers. Only then are they
+// done; a failure before loses the writes since the last commit and
+// end_batch reports it.
 int begin_batch();
 int end_batch();
 

@@ -1,0 +1,301 @@
+// The database behind the file set: opening it (only when it is ours or
+// new), its settings, errors, and closing.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "store/keyed_store_internal.h"
+
+namespace store {
+namespace ks {
+
+namespace {
+
+constexpr int APPLICATION_ID = 0x41554654;  // "AUFT" in the database header
+constexpr int FORMAT = 1;
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+// Process kills lose nothing in WAL mode with NORMAL sync: the commit is in
+// the WAL file once the write returns. flush_disk_buffers adds the fsync
+// (a checkpoint) so that a power failure loses at most what came after it.
+const char* const SETTINGS =
+    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY;";
+
+enum Kind { DB_NEW, DB_OURS, DB_REFUSED };
+
+bool query_int(const char* sql, long long& v) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(state().db, sql, -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  bool got = rc == SQLITE_ROW;
+  if (got) v = sqlite3_column_int64(s, 0);
+  sqlite3_finalize(s);
+  return got;
+}
+
+// Whether the file is an empty database, ours, or something we must not
+// touch. Reads only.
+Kind classify() {
+  long long app = 0, tables = 0, format = 0;
+  if (!query_int("PRAGMA application_id", app) || !query_int("SELECT count(*) FROM sqlite_master", tables))
+    return DB_REFUSED;
+  if (app == 0 && tables == 0) return DB_NEW;
+  if (app != APPLICATION_ID) return DB_REFUSED;
+  if (!query_int("SELECT value FROM auftrag_store WHERE name = 'format'", format)) return DB_REFUSED;
+  if (format < 1 || format > FORMAT) return DB_REFUSED;
+  if (!query_int("SELECT count(*) FROM auftrag_files", tables)) return DB_REFUSED;
+  return DB_OURS;
+}
+
+int refuse() {
+  state().error_name = state().db_path;
+  return fail(ERR_DATABASE, -1);
+}
+
+int create_store_tables() {
+  std::string sql = cat({"PRAGMA application_id=", num(APPLICATION_ID),
+                         "; CREATE TABLE auftrag_store(name TEXT PRIMARY KEY, value);"
+                         " INSERT INTO auftrag_store VALUES ('format', ",
+                         num(FORMAT),
+                         ");"
+                         " CREATE TABLE auftrag_files(name TEXT PRIMARY KEY, number INTEGER, layout TEXT,"
+                         " serial INTEGER NOT NULL DEFAULT 0);"});
+  return exec(sql.c_str());
+}
+
+// Creates the file's table when missing and adapts it when the declared
+// layout differs from the one it was built with.
+int prepare_file(FileRt& f) {
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(state().db, "SELECT layout FROM auftrag_files WHERE name = ?1", -1, &s, nullptr);
+  sqlite3_bind_text(s, 1, f.table.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(s);
+  bool known = rc == SQLITE_ROW;
+  std::string layout = known ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+  sqlite3_finalize(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail_sqlite(rc, f.decl.file_number);
+  std::string wanted = layout_text(f.decl);
+  if (!known) {
+    if (int e = create_table(f, f.table, true)) return e;
+  } else if (layout != wanted) {
+    if (int e = rebuild_table(f)) return e;
+  }
+  sqlite3_prepare_v2(state().db,
+                     "INSERT INTO auftrag_files(name, number, layout) VALUES (?1, ?2, ?3)"
+                     " ON CONFLICT(name) DO UPDATE SET number = ?2, layout = ?3",
+                     -1, &s, nullptr);
+  sqlite3_bind_text(s, 1, f.table.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(s, 2, f.decl.file_number);
+  sqlite3_bind_text(s, 3, wanted.c_str(), -1, SQLITE_TRANSIENT);
+  rc = sqlite3_step(s);
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE ? 0 : fail_sqlite(rc, f.decl.file_number);
+}
+
+void build_runtime(const FileSetDecl& decl) {
+  KeyedStoreState& S = state();
+  for (const DataFileDecl& d : decl.files) {
+    auto f = std::make_unique<FileRt>();
+    f->decl = d;
+    f->table = table_name(d.name);
+    f->variable = (d.file_mode & 4) != 0;
+    for (size_t i = 0; i < d.keys.size(); ++i) {
+      auto k = std::make_unique<KeyRt>();
+      k->decl = d.keys[i];
+      k->file = d.file_number;
+      k->column = int(i) + 1;
+      k->duplicates = d.keys[i].duplicates != 0;
+      for (const KeySegment& s : d.keys[i].segments) {
+        k->segment_bytes += s.length;
+        if ((s.mode & 15) == 3) f->has_serial = true;
+      }
+      f->has_duplicates |= k->duplicates;
+      f->keys.push_back(k->decl.key_number);
+      if (S.keys.size() <= size_t(k->decl.key_number)) S.keys.resize(size_t(k->decl.key_number) + 1);
+      S.keys[size_t(k->decl.key_number)] = std::move(k);
+    }
+    if (S.files.size() <= size_t(d.file_number)) S.files.resize(size_t(d.file_number) + 1);
+    S.files[size_t(d.file_number)] = std::move(f);
+  }
+}
+
+int open_database(const FileSetDecl& decl) {
+  KeyedStoreState& S = state();
+  if (sqlite3_open_v2(S.db_path.c_str(), &S.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
+    return refuse();
+  sqlite3_extended_result_codes(S.db, 1);
+  sqlite3_busy_timeout(S.db, BUSY_TIMEOUT_MS);
+  if (classify() == DB_REFUSED) return refuse();
+  // Only now that the file is known to be ours (or empty) is it written.
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(S.db, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+  bool wal = sqlite3_step(s) == SQLITE_ROW &&
+             std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal") == 0;
+  sqlite3_finalize(s);
+  if (!wal || exec(SETTINGS) != 0) return refuse();
+  build_runtime(decl);
+  if (int e = exec("BEGIN IMMEDIATE")) return e;
+  // Another instance may have created the tables while we waited.
+  Kind kind = classify();
+  int e = kind == DB_REFUSED ? refuse() : 0;
+  if (!e && kind == DB_NEW) e = create_store_tables();
+  for (const auto& f : S.files)
+    if (!e && f) e = prepare_file(*f);
+  if (!e) e = exec("COMMIT");
+  if (e) {
+    int keep = S.error, keep_file = S.error_file;
+    sqlite3_exec(S.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return fail(keep, keep_file);
+  }
+  return 0;
+}
+
+}  // namespace
+
+KeyedStoreState& state() {
+  static KeyedStoreState s;
+  return s;
+}
+
+void reset_state() {
+  KeyedStoreState& S = state();
+  auto progress = S.progress;
+  reset_cursors();
+  release_all_locks();
+  close_lock_file();
+  S.files.clear();
+  S.keys.clear();
+  S.begin.reset();
+  S.commit.reset();
+  S.rollback.reset();
+  S.savepoint.reset();
+  S.release.reset();
+  S.rollback_to.reset();
+  if (S.db) sqlite3_close_v2(S.db);
+  S = KeyedStoreState{};
+  S.progress = progress;
+}
+
+int fail(int error, int file) {
+  state().error = error;
+  state().error_file = file;
+  return error;
+}
+
+int ok() {
+  state().error = 0;
+  return 0;
+}
+
+int map_sqlite(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return 0;
+    case SQLITE_CONSTRAINT:
+      return ERR_DUPLICATE_KEY;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ERR_LOCKED;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+      return ERR_DATABASE;
+    default:  // full, I/O, no memory, read-only, permission
+      return ERR_IO;
+  }
+}
+
+int fail_sqlite(int rc, int file) {
+  int e = map_sqlite(rc);
+  if (e == ERR_DATABASE) state().error_name = state().db_path;
+  return fail(e ? e : ERR_IO, file);
+}
+
+FileRt* file_rt(int file) {
+  const auto& v = state().files;
+  return file >= 0 && size_t(file) < v.size() ? v[size_t(file)].get() : nullptr;
+}
+
+KeyRt* key_rt(int key_no) {
+  const auto& v = state().keys;
+  return key_no >= 0 && size_t(key_no) < v.size() ? v[size_t(key_no)].get() : nullptr;
+}
+
+sqlite3_stmt* prepare(Stmt& slot, const std::string& sql) {
+  if (!slot) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(state().db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_finalize(s);
+      return nullptr;
+    }
+    slot.reset(s);
+  }
+  return slot.get();
+}
+
+int exec(const char* sql) {
+  int rc = sqlite3_exec(state().db, sql, nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? 0 : fail_sqlite(rc, -1);
+}
+
+std::string quoted(const std::string& name) { return cat({"\"", name, "\""}); }
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s.append(p);
+  return s;
+}
+
+std::string num(long v) { return std::to_string(v); }
+
+}  // namespace ks
+
+int last_error() { return ks::state().error; }
+int last_error_file() { return ks::state().error_file; }
+const char* last_error_name() { return ks::state().error_name.c_str(); }
+
+int open_file_set_decl(const FileSetDecl& decl, const char* database_path) {
+  ks::reset_state();
+  if (int e = ks::check_decl(decl)) return e;
+  ks::KeyedStoreState& S = ks::state();
+  S.db_path = database_path ? database_path : DATABASE_NAME;
+  std::string lock = S.db_path;
+  if (lock.size() >= 3 && lock.compare(lock.size() - 3, 3, ".db") == 0) lock.resize(lock.size() - 3);
+  S.lock_path = lock + ".lck";
+  int e = ks::open_database(decl);
+  if (!e) e = ks::open_lock_file();
+  if (e) {
+    int err = S.error, file = S.error_file;
+    std::string name = S.error_name;
+    ks::reset_state();
+    S.error_name = name;
+    return ks::fail(err, file);
+  }
+  S.sets.assign(1, ks::ScanSet{});
+  return ks::ok();
+}
+
+void set_rebuild_progress(void (*progress)(const char* file_name, long done, long total)) {
+  ks::state().progress = progress;
+}
+
+bool file_set_open() { return ks::state().db != nullptr; }
+
+int close_file_set() {
+  ks::KeyedStoreState& S = ks::state();
+  if (!S.db) return ks::fail(ERR_NOT_OPEN, -1);
+  int e = 0;
+  if (S.batch_depth > 0) {
+    S.batch_depth = 1;
+    e = end_batch();
+  }
+  ks::reset_state();
+  return e ? ks::fail(e, -1) : ks::ok();
+}
+
+}  // namespace store

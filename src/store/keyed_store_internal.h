@@ -1,0 +1,183 @@
+#pragma once
+// Inside the keyed store: the state shared by its source files. Nothing
+// outside src/store/keyed_store*.cpp includes this.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/file_set.h"
+#include "store/keyed_store.h"
+
+namespace store::ks {
+
+struct StmtDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+constexpr int MAX_KEY_LENGTH = 64;
+constexpr int DUP_SUFFIX = 4;                    // record position behind a duplicate key
+constexpr int MAX_BUILT_KEY = MAX_KEY_LENGTH + DUP_SUFFIX;
+constexpr int MAX_NUMBER = 1023;                 // file and key numbers
+
+// Queries of one key. The point queries return at most one row; NEXT and
+// PREV are the stepping statements of a scan.
+enum Query { Q_EQ, Q_GE, Q_GT, Q_LE, Q_LT, Q_NEXT, Q_PREV, QUERY_COUNT };
+enum Kind { K_DATA, K_INDEX };  // rows with the record, or index only
+
+// A stepping statement kept open between calls while a scan goes on in
+// one direction; `last_key` is the key of the row it returned last.
+struct Cursor {
+  sqlite3_stmt* stmt = nullptr;  // one of the key's statements
+  bool active = false;
+  std::vector<uint8_t> last_key;
+};
+
+struct KeyRt {
+  KeyDecl decl;
+  int file = -1;        // data file number
+  int column = 0;       // k1..k5
+  int segment_bytes = 0;
+  bool duplicates = false;
+  Stmt stmts[2][QUERY_COUNT];
+  Cursor cursors[2][2];  // [kind][0 next, 1 previous]
+  // Position of the index-only operations.
+  bool index_positioned = false;
+  std::vector<uint8_t> index_key;
+};
+
+struct FileRt {
+  DataFileDecl decl;
+  std::string table;
+  bool variable = false;
+  bool has_serial = false;
+  bool has_duplicates = false;
+  std::vector<int> keys;  // key numbers in column order
+  Stmt insert, update, remove, by_pos, upsert, max_pos, placeholder, serial_next;
+  // Current record.
+  bool has_current = false;
+  bool current_deleted = false;
+  long current_pos = 0;
+  std::vector<uint8_t> current;
+  long next_pos = 0;  // inside a batch: the next free position, 0 unknown
+};
+
+struct ScanSet {
+  int key_no = 0;
+  std::vector<uint8_t> prefix;
+  bool positioned = false;
+  std::vector<uint8_t> last_key;
+};
+
+struct KeyedStoreState {
+  sqlite3* db = nullptr;
+  std::string db_path, lock_path;
+  int lock_fd = -1;
+  std::vector<std::unique_ptr<FileRt>> files;  // by file number
+  std::vector<std::unique_ptr<KeyRt>> keys;    // by key number
+  int error = 0;
+  int error_file = 0;
+  std::string error_name;
+  int lock_mode = 0;
+  std::set<std::pair<int, long>> held;  // (file, position) locked by us
+  int batch_depth = 0;
+  bool batch_lost = false;  // the batch transaction was rolled back by a failure
+  std::vector<ScanSet> sets;
+  int selected_set = 0;
+  std::vector<Cursor*> active_cursors;
+  void (*progress)(const char*, long, long) = nullptr;
+  Stmt begin, commit, rollback, savepoint, release, rollback_to;
+};
+
+KeyedStoreState& state();
+void reset_state();  // closes everything
+
+// Errors: set last_error / last_error_file and return the number.
+int fail(int error, int file);
+int ok();
+int map_sqlite(int rc);
+// A failed statement: maps its code and notes it as the store's error.
+int fail_sqlite(int rc, int file);
+
+FileRt* file_rt(int file);
+KeyRt* key_rt(int key_no);
+sqlite3_stmt* prepare(Stmt& slot, const std::string& sql);
+// The statement in `slot`, prepared on first use from make_sql().
+template <typename MakeSql>
+sqlite3_stmt* prepared(Stmt& slot, MakeSql make_sql) {
+  return slot ? slot.get() : prepare(slot, make_sql());
+}
+int exec(const char* sql);
+std::string quoted(const std::string& name);
+// SQL text from pieces (also keeps clear of a false -Wrestrict of GCC 12
+// on literal + std::string).
+std::string cat(std::initializer_list<std::string_view> parts);
+std::string num(long v);
+
+// Key building (keyed_store_keys.cpp).
+std::string table_name(const std::string& file_name);
+// The key of a record image whose stored bytes are `rec[0..len)`; false
+// for a null key. A duplicates key gets the record position appended.
+bool key_of_record(const KeyRt& k, const uint8_t* rec, int len, long pos, uint8_t* out);
+int built_length(const KeyRt& k);  // segment bytes plus suffix
+// Checks a declaration: 0 or an error with last_error_file set.
+int check_decl(const FileSetDecl& decl);
+// The layout description kept per file in the database.
+std::string layout_text(const DataFileDecl& f);
+void write_serial(const FileRt& f, uint8_t* rec, int64_t serial);
+
+// Cursors and reads (keyed_store_read.cpp).
+struct Span {  // bytes a key found must begin with; empty: any key
+  const uint8_t* data = nullptr;
+  int len = 0;
+};
+void reset_cursors();
+struct Row {
+  long pos = 0;
+  const uint8_t* rec = nullptr;
+  int rec_len = 0;
+  const uint8_t* key = nullptr;
+  int key_len = 0;
+};
+void make_current(FileRt& f, long pos, const uint8_t* rec, int len);
+void copy_out(const FileRt& f, const uint8_t* rec, int len, void* out);
+// The key of the current record in `k`; false when none or a null key.
+bool current_key(const KeyRt& k, std::vector<uint8_t>& out);
+// Reads through key `k`; `match` (may be empty) is what the key found
+// must begin with. Handles locking, copies out and makes current.
+int keyed_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,
+               void* out, std::vector<uint8_t>* found_key);
+
+// The same in the index alone: the key found and its record position.
+int index_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,
+               std::vector<uint8_t>& found_key, long& pos);
+
+// Locks (keyed_store_locks.cpp).
+int open_lock_file();
+void close_lock_file();
+bool lock_held(int file, long pos);
+int try_lock(int file, long pos);     // 0 or ERR_LOCKED; notes it as held
+void unlock(int file, long pos);
+void release_all_locks();
+int check_not_locked_by_other(int file, long pos);
+
+// Transactions (keyed_store_write.cpp).
+bool in_batch();
+void note_write_failure();
+int write_at_position(int file, long position, const uint8_t* record);
+long reserve_position(int file);
+
+// Schema (keyed_store_schema.cpp).
+int create_table(const FileRt& f, const std::string& table, bool with_indexes);
+int create_indexes(const FileRt& f, const std::string& table);
+int rebuild_table(FileRt& f);
+int key_number_of_error(const FileRt& f);  // from "UNIQUE constraint failed: t.kN"
+
+}  // namespace store::ks

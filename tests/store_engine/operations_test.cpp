@@ -1,0 +1,346 @@
+// Reads, changes, scans, scan sets, index-only and positional access.
+#include <tuple>
+
+#include "platform/cp437.h"
+#include "store_fixture.h"
+
+namespace {
+
+using fx::Bytes;
+using Names = std::vector<std::string>;
+
+// Articles: number at 0 (unique), group at 6 + number (key 2, prefix
+// scans), description at 12 folded with duplicates (key 3).
+class Operations : public fx::StoreTest {
+ protected:
+  static constexpr int LEN = 60;
+  void SetUp() override {
+    auto decl = fx::set_of({fx::file(3, "artikel", LEN,
+                                     {fx::key(30, {{0, 6, 0}}), fx::key(31, {{6, 6, 0}, {0, 6, 0}}),
+                                      fx::key(32, {{12, 20, 2}}, true)}),
+                            fx::file(7, "params", 1024, {})});
+    ASSERT_EQ(store::open_file_set_decl(decl), 0);
+    for (auto [no, group, text] : {std::tuple{"A00010", "B", "Schraube"}, {"A00020", "A", "Mutter"},
+                                   {"A00030", "B", "Dübel"_cp}, {"A00040", "C", "Nagel"},
+                                   {"A00050", "B", "Bolzen"}, {"A00060", "A", "Scheibe"}}) {
+      Bytes r = fx::rec(LEN, {{0, no}, {6, group}, {12, text}});
+      ASSERT_EQ(store::add_record(3, r.data()), 0);
+    }
+  }
+  Bytes number(const char* no) { return fx::padded(no, 6); }
+  Bytes group_key(const char* group) { return fx::padded(group, 12); }
+  Bytes r = Bytes(1024);
+  std::string no() const { return fx::text(r, 0, 6); }
+};
+
+TEST_F(Operations, PointReadsAroundAKey) {
+  struct { int (*read)(int, const void*, void*); const char* key; int rc; const char* found; } cases[] = {
+      {store::read_equal, "A00030", 0, "A00030"},
+      {store::read_equal, "A00035", store::ERR_NOT_FOUND, ""},
+      {store::read_greater_or_equal, "A00030", 0, "A00030"},
+      {store::read_greater_or_equal, "A00035", 0, "A00040"},
+      {store::read_greater, "A00030", 0, "A00040"},
+      {store::read_greater, "A00060", store::ERR_NOT_FOUND, ""},
+      {store::read_less_or_equal, "A00035", 0, "A00030"},
+      {store::read_less, "A00030", 0, "A00020"},
+      {store::read_less, "A00010", store::ERR_NOT_FOUND, ""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::fill(r.begin(), r.end(), 0);
+    EXPECT_EQ(c.read(30, number(c.key).data(), r.data()), c.rc);
+    EXPECT_EQ(store::last_error(), c.rc);
+    if (c.rc == 0) {
+      EXPECT_EQ(no(), c.found);
+    }
+  }
+  EXPECT_EQ(store::read_equal(99, number("A").data(), r.data()), store::ERR_BAD_FILE);
+}
+
+TEST_F(Operations, NextAndPreviousGoOnFromTheCurrentRecordInAnyKey) {
+  ASSERT_EQ(store::read_equal(30, number("A00030").data(), r.data()), 0);
+  // In key 31 A00030 is group B, after A00060 (group A) and before A00050.
+  ASSERT_EQ(store::read_next(31, r.data()), 0);
+  EXPECT_EQ(no(), "A00050");
+  ASSERT_EQ(store::read_next(30, r.data()), 0);
+  EXPECT_EQ(no(), "A00060");
+  ASSERT_EQ(store::read_previous(31, r.data()), 0);
+  EXPECT_EQ(no(), "A00020");
+  // Changing direction in the middle of a scan.
+  EXPECT_EQ(fx::walk(32, 0, 6), (Names{"A00050", "A00030", "A00020", "A00040", "A00060", "A00010"}));
+  ASSERT_EQ(store::read_first(30, r.data()), 0);
+  ASSERT_EQ(store::read_next(30, r.data()), 0);
+  ASSERT_EQ(store::read_next(30, r.data()), 0);
+  ASSERT_EQ(store::read_previous(30, r.data()), 0);
+  EXPECT_EQ(no(), "A00020");
+  ASSERT_EQ(store::read_previous(30, r.data()), 0);
+  EXPECT_EQ(store::read_previous(30, r.data()), store::ERR_NOT_FOUND);
+}
+
+TEST_F(Operations, ChangesDuringAScanAreSeenByIt) {
+  // Rewriting each record met (outside its keys) neither loses nor repeats
+  // one, and the next read goes on after the record just written.
+  Names seen;
+  int rc = store::read_first(32, r.data());
+  while (rc == 0) {
+    seen.push_back(no());
+    r[40] = 'x';
+    ASSERT_EQ(store::rewrite_record(3, r.data()), 0);
+    rc = store::read_next(32, r.data());
+  }
+  EXPECT_EQ(seen, (Names{"A00050", "A00030", "A00020", "A00040", "A00060", "A00010"}));
+  ASSERT_EQ(store::read_equal(30, number("A00020").data(), r.data()), 0);
+  EXPECT_EQ(r[40], 'x');
+  // A key changed in the scan: it goes on from the record's new place.
+  ASSERT_EQ(store::read_first(32, r.data()), 0);
+  std::memcpy(r.data() + 12, "Riegel", 6);
+  ASSERT_EQ(store::rewrite_record(3, r.data()), 0);
+  ASSERT_EQ(store::read_next(32, r.data()), 0);
+  EXPECT_EQ(no(), "A00060");  // SCHEIBE follows RIEGEL
+  // Deleting while walking: every record once, none left.
+  seen.clear();
+  rc = store::read_first(30, r.data());
+  while (rc == 0) {
+    seen.push_back(no());
+    ASSERT_EQ(store::delete_record(3), 0);
+    rc = store::read_next(30, r.data());
+  }
+  EXPECT_EQ(seen, (Names{"A00010", "A00020", "A00030", "A00040", "A00050", "A00060"}));
+  EXPECT_EQ(store::read_first(30, r.data()), store::ERR_NOT_FOUND);
+}
+
+TEST_F(Operations, AddRewriteDeleteKeepEveryKeyRight) {
+  Bytes dup = fx::rec(LEN, {{0, "A00030"}, {6, "X"}, {12, "Neu"}});
+  EXPECT_EQ(store::add_record(3, dup.data()), store::ERR_DUPLICATE_KEY);
+  EXPECT_EQ(store::last_error_file(), 30);
+  // Nothing of it came in: not under its group or its text either.
+  EXPECT_EQ(store::set_first(31, group_key("X").data(), r.data(), 1), store::ERR_NOT_FOUND);
+
+  ASSERT_EQ(store::read_equal(30, number("A00040").data(), r.data()), 0);
+  std::memcpy(r.data(), "A00045", 6);
+  std::memcpy(r.data() + 6, "A", 1);
+  ASSERT_EQ(store::rewrite_record(3, r.data()), 0);
+  EXPECT_EQ(store::read_equal(30, number("A00040").data(), r.data()), store::ERR_NOT_FOUND);
+  ASSERT_EQ(store::read_equal(30, number("A00045").data(), r.data()), 0);
+  EXPECT_EQ(fx::walk(31, 0, 6), (Names{"A00020", "A00045", "A00060", "A00010", "A00030", "A00050"}));
+
+  // A rewrite onto another record's key is refused and changes nothing.
+  std::memcpy(r.data(), "A00010", 6);
+  EXPECT_EQ(store::rewrite_record(3, r.data()), store::ERR_DUPLICATE_KEY);
+  ASSERT_EQ(store::read_equal(30, number("A00045").data(), r.data()), 0);
+  EXPECT_EQ(fx::text(r, 12, 5), "Nagel");
+
+  ASSERT_EQ(store::delete_record(3), 0);
+  EXPECT_EQ(store::delete_record(3), store::ERR_NO_CURRENT);
+  EXPECT_EQ(store::rewrite_record(3, r.data()), store::ERR_NO_CURRENT);
+  EXPECT_EQ(fx::walk(32, 0, 6).size(), 5u);
+  EXPECT_EQ(store::add_record(42, r.data()), store::ERR_BAD_FILE);
+}
+
+TEST_F(Operations, PrefixScansStopAtBothEndsOfThePrefix) {
+  auto forward = [&](const char* prefix, int n) {
+    Names got;
+    int rc = store::set_first(31, group_key(prefix).data(), r.data(), n);
+    while (rc == 0) {
+      got.push_back(no());
+      rc = store::set_next(31, r.data());
+    }
+    EXPECT_EQ(rc, store::ERR_NOT_FOUND);
+    return got;
+  };
+  auto backward = [&](const char* prefix, int n) {
+    Names got;
+    int rc = store::set_last(31, group_key(prefix).data(), r.data(), n);
+    while (rc == 0) {
+      got.push_back(no());
+      rc = store::set_previous(31, r.data());
+    }
+    EXPECT_EQ(rc, store::ERR_NOT_FOUND);
+    return got;
+  };
+  EXPECT_EQ(forward("B", 1), (Names{"A00010", "A00030", "A00050"}));
+  EXPECT_EQ(backward("B", 1), (Names{"A00050", "A00030", "A00010"}));
+  // The first and the last group: the scan ends at the ends of the index.
+  EXPECT_EQ(forward("A", 1), (Names{"A00020", "A00060"}));
+  EXPECT_EQ(backward("A", 1), (Names{"A00060", "A00020"}));
+  EXPECT_EQ(forward("C", 1), (Names{"A00040"}));
+  EXPECT_EQ(backward("C", 1), (Names{"A00040"}));
+  EXPECT_EQ(forward("D", 1), Names{});
+  EXPECT_EQ(backward("0", 1), Names{});
+  EXPECT_EQ(forward("", 0).size(), 6u);
+  EXPECT_EQ(backward("", 0).size(), 6u);
+  // A prefix of the whole key, and on a duplicates key the last of equals.
+  EXPECT_EQ(forward("B     A00030", 12), (Names{"A00030"}));
+  Bytes s = fx::rec(LEN, {{12, "DÜBEL"_cp}});
+  EXPECT_EQ(store::set_last(32, fx::key_of(32, s).data(), r.data(), 20), 0);
+  EXPECT_EQ(no(), "A00030");
+  EXPECT_EQ(store::set_first(31, group_key("B").data(), r.data(), 13), store::ERR_BAD_LENGTH);
+}
+
+TEST_F(Operations, SetFromCurrentAndIndependentSets) {
+  ASSERT_EQ(store::read_equal(30, number("A00030").data(), r.data()), 0);
+  std::fill(r.begin(), r.end(), 0);
+  ASSERT_EQ(store::set_from_current(31, r.data(), 1), 0);
+  EXPECT_EQ(no(), "A00030");
+  ASSERT_EQ(store::set_next(31, r.data()), 0);
+  EXPECT_EQ(no(), "A00050");
+  EXPECT_EQ(store::set_next(31, r.data()), store::ERR_NOT_FOUND);
+
+  ASSERT_EQ(store::allocate_sets(2), 0);
+  ASSERT_EQ(store::select_set(0), 0);
+  ASSERT_EQ(store::set_first(31, group_key("A").data(), r.data(), 1), 0);
+  ASSERT_EQ(store::select_set(1), 0);
+  ASSERT_EQ(store::set_first(31, group_key("B").data(), r.data(), 1), 0);
+  Names got;
+  for (int i = 0; i < 2; ++i)
+    for (int slot : {0, 1}) {
+      ASSERT_EQ(store::select_set(slot), 0);
+      int rc = store::set_next(31, r.data());
+      got.push_back(rc == 0 ? no() : "end");
+    }
+  EXPECT_EQ(got, (Names{"A00060", "A00030", "end", "A00050"}));
+  EXPECT_EQ(store::select_set(2), store::ERR_BAD_SET);
+  ASSERT_EQ(store::free_sets(), 0);
+  EXPECT_EQ(store::select_set(1), store::ERR_BAD_SET);
+  EXPECT_EQ(store::set_next(31, r.data()), store::ERR_NO_CURRENT);
+}
+
+TEST_F(Operations, IndexOnlyOperationsLeaveTheCurrentRecord) {
+  ASSERT_EQ(store::read_equal(30, number("A00050").data(), r.data()), 0);
+  long current = store::current_position(3);
+  Bytes k(80);
+  long first = store::first_key(30, k.data());
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(fx::text(k, 0, 6), "A00010");
+  Names keys{fx::text(k, 0, 6)};
+  while (store::next_key(30, k.data()) > 0) keys.push_back(fx::text(k, 0, 6));
+  EXPECT_EQ(store::last_error(), store::ERR_NOT_FOUND);
+  EXPECT_EQ(keys.size(), 6u);
+  EXPECT_EQ(store::find_key(30, number("A00040").data(), k.data()), first + 3);
+  EXPECT_EQ(store::find_key(30, number("A00041").data(), k.data()), 0);
+  EXPECT_EQ(store::greater_key(30, number("A00041").data(), k.data()), first + 4);
+  EXPECT_EQ(fx::text(k, 0, 6), "A00050");
+  EXPECT_EQ(store::less_key(30, number("A00041").data(), k.data()), first + 3);
+  EXPECT_EQ(store::less_key(30, number("A00010").data(), k.data()), 0);
+  // next_key goes on from the last key found; a failed search keeps it.
+  EXPECT_EQ(store::next_key(30, k.data()), first + 4);
+  store::greater_key(30, number("A00041").data(), k.data());
+  EXPECT_EQ(store::next_key(30, k.data()), first + 5);
+  EXPECT_EQ(store::current_position(3), current);
+  ASSERT_EQ(store::read_next(30, r.data()), 0);
+  EXPECT_EQ(no(), "A00060");
+}
+
+TEST_F(Operations, PositionalAccessAndTheSingleRecordFile) {
+  Bytes p(1024, 'p');
+  EXPECT_EQ(store::read_at(7, 1024, r.data()), store::ERR_NOT_FOUND);
+  ASSERT_EQ(store::write_at(7, 1024, p.data()), 0);
+  ASSERT_EQ(store::read_at(7, 1024, r.data()), 0);
+  EXPECT_EQ(r, p);
+  p[500] = 'q';
+  ASSERT_EQ(store::write_at(7, 1024, p.data()), 0);
+  ASSERT_EQ(store::read_at(7, 1024, r.data()), 0);
+  EXPECT_EQ(r[500], 'q');
+  long fresh = store::new_record(7);
+  EXPECT_GT(fresh, 1024);
+  EXPECT_NE(store::new_record(7), fresh);
+  // Taken but not written: nothing to read yet.
+  EXPECT_EQ(store::read_at(7, fresh, r.data()), store::ERR_NOT_FOUND);
+  ASSERT_EQ(store::write_at(7, fresh, p.data()), 0);
+  EXPECT_EQ(store::read_at(7, fresh, r.data()), 0);
+  EXPECT_EQ(store::read_at(7, 0, r.data()), store::ERR_NOT_FOUND);
+
+  // In a keyed file a record written by position has its keys.
+  long pos = store::new_record(3);
+  Bytes a = fx::rec(LEN, {{0, "A00070"}, {6, "D"}, {12, "Haken"}});
+  ASSERT_EQ(store::write_at(3, pos, a.data()), 0);
+  ASSERT_EQ(store::read_equal(30, number("A00070").data(), r.data()), 0);
+  EXPECT_EQ(store::current_position(3), pos);
+  EXPECT_EQ(fx::walk(32, 0, 6).size(), 7u);
+  Bytes clash = fx::rec(LEN, {{0, "A00010"}});
+  EXPECT_EQ(store::write_at(3, pos, clash.data()), store::ERR_DUPLICATE_KEY);
+}
+
+class VariableRecords : public fx::StoreTest {
+ protected:
+  void SetUp() override {
+    // Fixed part of 20 bytes (the key in its first 8), text lines behind.
+    auto decl = fx::set_of({fx::file(5, "texte", 20, {fx::key(50, {{0, 8, 0}})}, 4)});
+    ASSERT_EQ(store::open_file_set_decl(decl), 0);
+  }
+};
+
+TEST_F(VariableRecords, WholeRecordsOfTheirOwnLength) {
+  Bytes t = fx::rec(300, {{0, "TEXT0001"}, {20, "erste Zeile"}, {290, "letzte"}});
+  ASSERT_EQ(store::add_variable_record(5, t.data(), 300), 0);
+  Bytes small = fx::rec(20, {{0, "TEXT0002"}});
+  ASSERT_EQ(store::add_variable_record(5, small.data(), 20), 0);
+  EXPECT_EQ(store::add_variable_record(5, t.data(), 19), store::ERR_BAD_LENGTH);
+  EXPECT_EQ(store::add_variable_record(5, t.data(), store::MAX_VARIABLE_RECORD + 1), store::ERR_BAD_LENGTH);
+
+  Bytes fixed(20);
+  ASSERT_EQ(store::read_equal(50, fx::padded("TEXT0001", 8).data(), fixed.data()), 0);
+  EXPECT_EQ(store::variable_record_length(5), 300);
+  Bytes all(400, 0);
+  ASSERT_EQ(store::read_variable_record(5, all.data(), 400), 0);
+  EXPECT_TRUE(std::equal(t.begin(), t.end(), all.begin()));
+  Bytes part(100, 0);
+  EXPECT_EQ(store::read_variable_record(5, part.data(), 100), store::ERR_BAD_LENGTH);
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), t.begin()));
+
+  // A rewrite of the fixed part keeps the text; a variable rewrite sets
+  // the new length.
+  std::memcpy(fixed.data() + 10, "geändert"_cp, 8);
+  ASSERT_EQ(store::rewrite_record(5, fixed.data()), 0);
+  ASSERT_EQ(store::read_equal(50, fx::padded("TEXT0001", 8).data(), fixed.data()), 0);
+  EXPECT_EQ(store::variable_record_length(5), 300);
+  ASSERT_EQ(store::read_variable_record(5, all.data(), 400), 0);
+  EXPECT_EQ(fx::text(all, 290, 6), "letzte");
+  EXPECT_EQ(fx::text(all, 10, 8), std::string("geändert"_cp));
+  Bytes shorter = fx::rec(50, {{0, "TEXT0001"}, {20, "kurz"}});
+  ASSERT_EQ(store::rewrite_variable_record(5, shorter.data(), 50), 0);
+  ASSERT_EQ(store::read_equal(50, fx::padded("TEXT0001", 8).data(), fixed.data()), 0);
+  EXPECT_EQ(store::variable_record_length(5), 50);
+
+  ASSERT_EQ(store::delete_variable_record(5), 0);
+  EXPECT_EQ(store::variable_record_length(5), -1);
+  EXPECT_EQ(store::read_equal(50, fx::padded("TEXT0001", 8).data(), fixed.data()), store::ERR_NOT_FOUND);
+  ASSERT_EQ(store::read_first(50, fixed.data()), 0);
+  EXPECT_EQ(store::variable_record_length(5), 20);
+}
+
+class Declarations : public fx::StoreTest {};
+
+TEST_F(Declarations, InconsistentDeclarationsAreRefused) {
+  auto k = [](int no, std::vector<store::KeySegment> s) { return fx::key(no, std::move(s)); };
+  auto bad_length = k(20, {{0, 4, 0}});
+  bad_length.key_length = 5;
+  auto dup_without_position = fx::key(20, {{0, 4, 0}}, true);
+  dup_without_position.key_length = 4;
+  std::vector<store::KeyDecl> six;
+  for (int i = 0; i < 6; ++i) six.push_back(k(20 + i, {{i, 1, 0}}));
+  struct { const char* what; store::FileSetDecl decl; int error; int where; } cases[] = {
+      {"key length", fx::set_of({fx::file(0, "a", 10, {bad_length})}), store::ERR_KEY_LENGTH, 20},
+      {"duplicates without position", fx::set_of({fx::file(0, "a", 10, {dup_without_position})}), store::ERR_KEY_LENGTH, 20},
+      {"segment past the record", fx::set_of({fx::file(0, "a", 10, {k(20, {{8, 4, 0}})})}), store::ERR_BAD_SEGMENT, 20},
+      {"unknown mode", fx::set_of({fx::file(0, "a", 10, {k(20, {{0, 4, 6}})})}), store::ERR_BAD_SEGMENT, 20},
+      {"file number twice", fx::set_of({fx::file(0, "a", 10, {}), fx::file(0, "b", 10, {})}), store::ERR_DUPLICATE_NUMBER, 0},
+      {"key number of a file", fx::set_of({fx::file(0, "a", 10, {}), fx::file(1, "b", 10, {k(0, {{0, 1, 0}})})}), store::ERR_DUPLICATE_NUMBER, 0},
+      {"six keys", fx::set_of({fx::file(0, "a", 10, six)}), store::ERR_TOO_MANY_KEYS, 0},
+      {"six segments", fx::set_of({fx::file(0, "a", 10, {k(20, {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}})})}), store::ERR_TOO_MANY_SEGMENTS, 20},
+      {"key over 64 bytes", fx::set_of({fx::file(0, "a", 100, {k(20, {{0, 40, 0}, {40, 30, 0}})})}), store::ERR_KEY_LENGTH, 20},
+      {"empty record", fx::set_of({fx::file(0, "a", 0, {})}), store::ERR_BAD_LENGTH, 0},
+      {"file name not a name", fx::set_of({fx::file(0, "a b", 10, {})}), store::ERR_BAD_FILE, 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(store::open_file_set_decl(c.decl), c.error);
+    EXPECT_EQ(store::last_error_file(), c.where);
+    EXPECT_FALSE(store::file_set_open());
+  }
+  Bytes r(10);
+  EXPECT_EQ(store::read_first(20, r.data()), store::ERR_NOT_OPEN);
+  EXPECT_EQ(store::add_record(0, r.data()), store::ERR_NOT_OPEN);
+}
+
+}  // namespace
