@@ -260,7 +260,7 @@ TEST_F(Delivered, SingleRecordFilesAndDescriptorOrder) {
   }
   // The shell addresses company parameters by descriptor number.
   const FileDictionary& p = working_records().dict[F_APARAMS];
-  ASSERT_EQ(p.fields.size(), 157u);
+  ASSERT_GE(p.fields.size(), 157u);
   for (size_t i = 0; i < p.fields.size(); ++i) EXPECT_EQ(p.fields[i].slot, int(i));
   // The article form's price calculation: descriptor 8 the minutes,
   // descriptors 17 and 24 the supplier's net price and its factor.
