@@ -1,5 +1,6 @@
 #include "store/file_set.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -193,7 +194,9 @@ int parse_file_set(std::string_view text, FileSetDecl& out, int& error_file) {
 int read_file_set(const char* path, FileSetDecl& out, int& error_file) {
   out = FileSetDecl{};
   error_file = 0;
-  std::ifstream f(path ? path : "", std::ios::binary);
+  std::error_code ec;
+  if (!path || std::filesystem::is_directory(path, ec)) return 102;
+  std::ifstream f(path, std::ios::binary);
   if (!f) return 102;
   std::ostringstream text;
   text << f.rdbuf();

@@ -122,6 +122,8 @@ TEST(FileSetReader, MissingFileGives102) {
   int file = 7;
   EXPECT_EQ(store::read_file_set("AUFTRAG.CTP", d, file), 102);
   EXPECT_EQ(file, 0);
+  std::filesystem::create_directory(dir.path() / "LEER.CTP");
+  EXPECT_EQ(store::read_file_set("LEER.CTP", d, file), 102) << "a folder is no parameter file";
   dir.write_file("AUFTRAG.CTP", GOOD);
   EXPECT_EQ(store::read_file_set("AUFTRAG.CTP", d, file), 0);
   EXPECT_EQ(d.files.size(), 2u);
