@@ -1,0 +1,57 @@
+// The "Sonderfunktionen" popup and the registration of the tools behind
+// the program-wide keys.
+#include "platform/cp437.h"
+#include "tools/tools.h"
+#include "ui/global_keys.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace tools {
+
+namespace {
+
+constexpr int MENU_TOP = 8, MENU_LEFT = 20;
+constexpr unsigned HELP_BASE = 40000;
+constexpr const char* NO_OWNER = "     ";
+
+const char* const SPECIAL_FUNCTIONS[] = {
+    "Sonderfunktionen",
+    "Terminkalender bearbeiten",
+    "Taschenrechner einblenden",
+    "Lieferanten wechseln",
+    "Kunden offene Posten anzeigen",
+    "Kunden Informationen",
+};
+
+void special_functions() { special_functions_menu(5); }
+void calendar(const char* owner) { appointment_calendar(owner); }
+
+}  // namespace
+
+void special_functions_menu(int items) {
+  if (items < 1 || items > 5) items = 5;
+  int choice = ui::pull_down_menu(SPECIAL_FUNCTIONS, items, 1, MENU_TOP, MENU_LEFT, ui::MENU_SPECIAL, HELP_BASE);
+  // The popup goes before the function runs, so the function sees the
+  // screen of the caller.
+  ui::close_window();
+  switch (choice) {
+    case 1: appointment_calendar(NO_OWNER); break;
+    case 2: pocket_calculator(nullptr, 0); break;
+    case 3:
+      if (ui::global_functions().change_current_supplier) ui::global_functions().change_current_supplier();
+      break;
+    case 4: customer_open_items(); break;
+    case 5: customer_information(); break;
+    default: break;
+  }
+}
+
+void init_special_functions() {
+  ui::GlobalFunctions& g = ui::global_functions();
+  g.special_functions = special_functions;
+  g.appointment_calendar = calendar;
+  g.pocket_calculator = pocket_calculator;
+  g.customer_open_items = customer_open_items;
+}
+
+}  // namespace tools
