@@ -1,12 +1,14 @@
 #include "platform/colour_plan.h"
 
+#include <initializer_list>
+
 namespace platform {
 
 ColourPlan plan_colours(bool has_colours, int colours, int pairs) {
-  if (!has_colours) return {0};
-  if (colours >= 16 && pairs >= 256) return {16};
-  if (colours >= 8 && pairs >= 64) return {8};
-  return {0};
+  if (!has_colours) return {};
+  for (int n : {16, 8})
+    if (colours >= n && pairs >= n * n) return {n, pairs == n * n};
+  return {};
 }
 
 int terminal_colour(int pc) {
@@ -17,6 +19,7 @@ int terminal_colour(int pc) {
 int pair_number(const ColourPlan& plan, int fg, int bg) {
   constexpr int DEFAULT = 7;  // grey on black
   int index = bg * plan.colours + fg;
+  if (!plan.grey_on_black_is_pair_0) return index + 1;
   if (index == DEFAULT) return 0;
   return index < DEFAULT ? index + 1 : index;
 }

@@ -7,10 +7,12 @@ namespace platform {
 
 struct ColourPlan {
   int colours = 0;  // 16, 8, or 0 for a terminal without usable colours
+  // Every combination has a pair of its own (1 .. colours * colours), so
+  // pair 0 stays the terminal's default colours and resetting to it is
+  // cheap. With one pair too few, grey on black takes pair 0 instead.
+  bool grey_on_black_is_pair_0 = false;
 };
 
-// Colour pairs are numbered so that grey on black, the terminal's default
-// pair 0, needs none: colours * colours pairs suffice.
 ColourPlan plan_colours(bool has_colours, int colours, int pairs);
 
 struct CellStyle {

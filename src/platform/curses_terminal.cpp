@@ -69,11 +69,10 @@ void prepare_glyphs(TerminalState& t) {
 
 void prepare_colours(TerminalState& t) {
   bool colour = has_colors();
-  if (colour) {
-    start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 = grey on black
-  }
+  if (colour) start_color();
   t.colours = plan_colours(colour, colour ? COLORS : 0, colour ? COLOR_PAIRS : 0);
+  if (t.colours.grey_on_black_is_pair_0) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  else if (colour) use_default_colors();  // pair 0: the user's colours, for the notice and beyond the grid
   int n = t.colours.colours;
   for (int bg = 0; bg < n; ++bg)
     for (int fg = 0; fg < n; ++fg)

@@ -8,29 +8,39 @@ namespace platform {
 namespace {
 
 TEST(ColourPlan, ChosenByWhatTheTerminalHas) {
-  EXPECT_EQ(plan_colours(true, 256, 65536).colours, 16);
-  EXPECT_EQ(plan_colours(true, 16, 256).colours, 16);
-  EXPECT_EQ(plan_colours(true, 16, 64).colours, 8);  // too few pairs for 16 x 16
-  EXPECT_EQ(plan_colours(true, 8, 64).colours, 8);   // Linux console
-  EXPECT_EQ(plan_colours(true, 8, 32).colours, 0);
-  EXPECT_EQ(plan_colours(false, 0, 0).colours, 0);
+  struct Case {
+    bool has;
+    int colours, pairs, plan;
+    bool pair_0;
+  };
+  const Case cases[] = {
+      {true, 256, 65536, 16, false}, {true, 16, 257, 16, false}, {true, 16, 256, 16, true},
+      {true, 16, 64, 8, true},  // too few pairs for 16 x 16
+      {true, 8, 64, 8, true},   // Linux console
+      {true, 8, 32, 0, false},  {false, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    ColourPlan p = plan_colours(c.has, c.colours, c.pairs);
+    EXPECT_EQ(p.colours, c.plan) << c.colours << " colours, " << c.pairs << " pairs";
+    EXPECT_EQ(p.grey_on_black_is_pair_0, c.pair_0) << c.colours << " colours, " << c.pairs << " pairs";
+  }
 }
 
-// Every combination gets its own pair within the terminal's pair count,
-// grey on black the default pair 0.
+// Every combination gets its own pair within the terminal's pair count.
 TEST(ColourPlan, PairsAreDistinctAndFit) {
-  for (int n : {8, 16}) {
-    ColourPlan plan{n};
-    std::set<int> seen;
-    for (int bg = 0; bg < n; ++bg)
-      for (int fg = 0; fg < n; ++fg) {
-        int p = pair_number(plan, fg, bg);
-        EXPECT_GE(p, 0);
-        EXPECT_LT(p, n * n);
-        EXPECT_TRUE(seen.insert(p).second) << fg << "/" << bg;
-      }
-    EXPECT_EQ(pair_number(plan, 7, 0), 0);
-  }
+  for (int n : {8, 16})
+    for (bool pair_0 : {false, true}) {
+      ColourPlan plan{n, pair_0};
+      std::set<int> seen;
+      for (int bg = 0; bg < n; ++bg)
+        for (int fg = 0; fg < n; ++fg) {
+          int p = pair_number(plan, fg, bg);
+          EXPECT_GE(p, pair_0 ? 0 : 1);
+          EXPECT_LT(p, pair_0 ? n * n : n * n + 1);
+          EXPECT_TRUE(seen.insert(p).second) << fg << "/" << bg;
+        }
+      EXPECT_EQ(pair_number(plan, 7, 0) == 0, pair_0);
+    }
 }
 
 TEST(ColourPlan, PcColoursToTerminalColours) {
@@ -52,7 +62,7 @@ TEST(ColourPlan, EightColourTerminalsKeepBrightness) {
   EXPECT_EQ(cell_style(sixteen, 0xC0).pair, pair_number(sixteen, 0, 12));
   EXPECT_FALSE(cell_style(sixteen, 0x1E).bold);
 
-  ColourPlan mono{0};
+  ColourPlan mono{};
   EXPECT_TRUE(cell_style(mono, 0x70).reverse);
   EXPECT_FALSE(cell_style(mono, 0x07).reverse);
   EXPECT_TRUE(cell_style(mono, 0x0F).bold);
