@@ -33,5 +33,9 @@ void set_hw_border(int colour);
 // Sends the changed cells and the cursor to the terminal. Called by the key
 // wait before it blocks, so a burst of output costs one update.
 void present();
+// For long work that waits for no key (imports, rebuilds, print runs): sends
+// the screen when the last update is more than a tenth of a second old, so
+// progress shows without costing an update per change.
+void present_if_due();
 
 }  // namespace platform

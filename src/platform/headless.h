@@ -16,7 +16,12 @@ size_t pending_keys();
 
 // Called when a key is wanted and the script is empty. The hook may push
 // keys or advance the injected clock; when it returns false (or there is
-// none) the test has run out of keys and the process aborts with a message.
+// none) the test has run out of keys and the process aborts with a message
+// and the screen text. A key is wanted by poll_key with a timeout; a check
+// without waiting (poll_key with 0, key_waiting) only counts after 100000
+// empty checks in a row, so a loop that only checks cannot hang a test.
+// poll_key never sleeps here: after the hook it returns the key the hook
+// pushed, or false as if the timeout had passed.
 void set_idle_hook(std::function<bool()> hook);
 
 std::string screen_row(int row);             // UTF-8 text of 80 cells
