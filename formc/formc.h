@@ -20,5 +20,6 @@ void build_windows(const fs::path& forms, const fs::path& out, Diagnostics& diag
 void build_colours(const fs::path& forms, const fs::path& out, Diagnostics& diag);    // FARBEN.DAT
 void build_file_set(const fs::path& forms, const fs::path& out, Diagnostics& diag);   // AUFTRAG.CTP, *.par
 void build_help_texts(const fs::path& forms, const fs::path& out, Diagnostics& diag); // help texts
+void build_defaults(const fs::path& forms, const fs::path& out, Diagnostics& diag);   // VORGABEN.TXT
 
 }  // namespace formc

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   formc::build_windows(forms, out, diag);
   formc::build_file_set(forms, out, diag);
   formc::build_help_texts(forms, out, diag);
+  formc::build_defaults(forms, out, diag);
   for (const auto& e : diag.errors) std::fprintf(stderr, "%s\n", e.c_str());
   return diag.ok() ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "master/single_record.h"
+#include "master/text_files.h"
 #include "platform/cp437.h"
 #include "shell/shell_state.h"
 #include "ui/input.h"
@@ -74,8 +76,8 @@ void enter_payments(int) { module_not_in_this_build(); }
 void dunning(int) { module_not_in_this_build(); }
 void period_closing(int) { module_not_in_this_build(); }
 void edit_master_file(int, int, int) { module_not_in_this_build(); }
-void text_file_menu(int, int) { module_not_in_this_build(); }
-void edit_single_record(int) { module_not_in_this_build(); }
+void text_file_menu(int file, int) { master::text_file_menu(file); }
+void edit_single_record(int file) { master::edit_single_record(file); }
 void stock_movement_entry(int) { module_not_in_this_build(); }
 void change_article_prices() { module_not_in_this_build(); }
 void change_article_matchcodes() { module_not_in_this_build(); }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "master/company_defaults.h"
+#include "master/text_editor.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/exit.h"
@@ -107,6 +109,8 @@ int start_up(int argc, char** argv) {
   // 8. The file set.
   if (store::open_file_set("AUFTRAG.CTP") != 0) file_set_failed();
   import_help_texts();
+  master::import_company_defaults();  // a new company starts with usable parameters and texts
+  master::install_text_editors();     // every help window opened with F10 can be edited
   // 9., 10. Company parameters and the settings derived from them.
   store::read_single_record(store::F_APARAMS);
   store::derive_company_settings();

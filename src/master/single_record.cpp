@@ -1,0 +1,188 @@
+#include "master/single_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "master/record_form.h"
+#include "master/text_files.h"
+#include "master/text_list.h"
+#include "store/dictionary.h"
+#include "store/file_table.h"
+#include "store/record_access.h"
+#include "ui/global_keys.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace master {
+
+namespace {
+
+// aparams slots of the labour minute rate and its two overheads.
+constexpr int P_LABOUR_RATE = 14, P_OVERHEAD_1 = 15, P_OVERHEAD_2 = 16;
+constexpr int RATE_ROW = 11, RATE_COLUMN = 65;
+constexpr int LAST_OWN_HELP_SLOT = 65;  // slots beyond share help file × 100 + 99
+
+double round_cents(double x) {
+  double t = double(int32_t(std::fabs(x) * 100 + 0.501)) * 0.01;
+  return x < 0 ? -t : t;
+}
+
+struct Form {
+  int file;
+  const store::FileDictionary& dict;
+  std::vector<int> order;  // descriptors on the form, page by page
+  int start = 0;           // index into order
+  const store::FieldDescriptor& at(int k) const { return dict.fields[size_t(order[size_t(k)])]; }
+  int page(int k) const { return form_page(at(k)); }
+  int last() const { return int(order.size()) - 1; }
+};
+
+// The labour minute rate with both overheads, next to the fields it comes
+// from.
+void show_labour_rate(int page) {
+  double rate = store::get_double(store::F_APARAMS, P_LABOUR_RATE);
+  double all = round_cents(rate + (store::get_double(store::F_APARAMS, P_OVERHEAD_1) +
+                                   store::get_double(store::F_APARAMS, P_OVERHEAD_2)) * rate * 0.01);
+  char text[16];
+  format_number(text, sizeof text, all, 6, 2);
+  int keep = ui::output_page();
+  ui::select_output_page(page);
+  ui::set_cursor(RATE_ROW, RATE_COLUMN);
+  ui::write_text(text);
+  ui::select_output_page(keep);
+}
+
+void show_roles(const Form& form) {
+  if (form.file != store::F_APARAMS) return;
+  for (int k = 0; k <= form.last(); ++k)
+    if (form.at(k).role == LABOUR_RATE_ROLE) {
+      show_labour_rate(form.page(k));
+      return;
+    }
+}
+
+int next_page_start(const Form& form, int k) {
+  for (int i = k + 1; i <= form.last(); ++i)
+    if (form.page(i) != form.page(k)) return i;
+  return form.last();
+}
+
+int previous_page_end(const Form& form, int k) {
+  for (int i = k - 1; i >= form.start; --i)
+    if (form.page(i) != form.page(k)) return i;
+  return form.start;
+}
+
+int page_end(const Form& form, int k) {
+  while (k < form.last() && form.page(k + 1) == form.page(k)) ++k;
+  return k;
+}
+
+uint16_t help_number(const Form& form, const store::FieldDescriptor& d) {
+  int n = d.slot > LAST_OWN_HELP_SLOT ? 99 : d.slot + 1;
+  return uint16_t(form.file * 100 + n);
+}
+
+void choose_text_for(const Form& form, const store::FieldDescriptor& d) {
+  if (d.lookup != TEXT_LOOKUP || d.length != TEXT_NUMBER_LENGTH) {
+    ui::sound_tone(50, 10);
+    return;
+  }
+  uint8_t* field = store::field_ptr(form.file, d.slot);
+  uint8_t number[TEXT_NUMBER_LENGTH];
+  std::memcpy(number, field, sizeof number);
+  if (choose_text(store::F_LANGTEXT, number, TEXT_NUMBER_LENGTH) != 0) return;
+  std::memcpy(field, number, sizeof number);
+  show_field(form.file, d);
+}
+
+void special_functions() {
+  if (ui::global_functions().special_functions) ui::global_functions().special_functions();
+}
+
+// True when the record was written.
+bool save(const Form& form) {
+  if (form.file == store::F_APARAMS) ui::show_message_window(PARAMETER_SAVE_WINDOW);
+  if (store::write_single_record(form.file) == 0) return true;
+  ui::report_file_error(form.file);
+  return false;
+}
+
+// True when the record was written.
+bool edit_loop(Form& form) {
+  int k = form.start;
+  int shown = -1;
+  for (;;) {
+    const store::FieldDescriptor& d = form.at(k);
+    if (form.page(k) != shown) {
+      shown = form.page(k);
+      ui::show_page(shown);
+    }
+    ui::FieldSpec spec = field_spec(form.file, d);
+    int r = ui::edit_field(spec);
+    if (d.role == LABOUR_RATE_ROLE && form.file == store::F_APARAMS && r != ui::EDIT_F1) show_labour_rate(shown);
+    switch (r) {
+      case ui::EDIT_DOWN:
+      case ui::EDIT_ENTER: k = std::min(k + 1, form.last()); break;
+      case ui::EDIT_UP: k = std::max(k - 1, form.start); break;
+      case ui::EDIT_PGDN: k = next_page_start(form, k); break;
+      case ui::EDIT_PGUP:
+      case ui::EDIT_HOME: k = previous_page_end(form, k); break;
+      case ui::EDIT_END: k = page_end(form, k); break;
+      case ui::EDIT_F1:
+        if (save(form)) return true;
+        break;
+      case ui::EDIT_ESC: return false;
+      case ui::EDIT_HELP: ui::show_help(help_number(form, d)); break;
+      case ui::EDIT_F7: choose_text_for(form, d); break;
+      case ui::EDIT_F9: special_functions(); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void edit_single_record(int file) {
+  if (file != store::F_APARAMS && file != store::F_TEXTPARM) return;
+  const store::FileDictionary& dict = store::working_records().dict[file];
+  if (!dict.loaded) return;
+  Form form{file, dict, {}, 0};
+  for (size_t i = 0; i < dict.fields.size(); ++i)
+    if (on_form(dict.fields[i])) form.order.push_back(int(i));
+  if (form.order.empty()) return;
+  // The fields are visited page by page in reading order: the parameter
+  // dictionary keeps its descriptors in slot order for the programs that
+  // address them by number, and its form groups them by subject.
+  std::stable_sort(form.order.begin(), form.order.end(), [&](int a, int b) {
+    const store::FieldDescriptor &x = dict.fields[size_t(a)], &y = dict.fields[size_t(b)];
+    return std::tuple(form_page(x), x.row, x.col) < std::tuple(form_page(y), y.row, y.col);
+  });
+  for (int k = 0; k <= form.last(); ++k)
+    if (form.at(k).slot == dict.header.start_slot) {
+      form.start = k;
+      break;
+    }
+
+  store::read_single_record(file);
+  std::vector<uint8_t> as_read(store::record_of(file), store::record_of(file) + store::WORK_RECORD_SIZE);
+  ui::save_cursor_position();
+  ui::save_attribute();
+  ui::show_page(0);
+  ui::show_screen(dict.header.first_screen, std::clamp<int>(dict.header.pages, 1, 4));
+  ui::set_colours(FIELD_FG, FIELD_BG);
+  show_record(file);
+  show_roles(form);
+  // Whatever was typed and not written does not stay in the working record.
+  if (!edit_loop(form)) std::memcpy(store::record_of(file), as_read.data(), store::WORK_RECORD_SIZE);
+  ui::show_page(0);
+  ui::restore_attribute();
+  ui::restore_cursor_position();
+}
+
+}  // namespace master

@@ -1,0 +1,75 @@
+// A new company directory gets the delivered parameters, text assignments
+// and sample texts once; afterwards they are the user's.
+#include "master/company_defaults.h"
+
+#include "master_fixture.h"
+
+namespace master_test {
+namespace {
+
+class CompanyDefaults : public MasterTest {
+ protected:
+  static bool aparams_stored() {
+    uint8_t rec[store::WORK_RECORD_SIZE + 8];
+    return store::read_at(store::F_APARAMS, store::SINGLE_RECORD_POSITION, rec) == 0;
+  }
+};
+
+TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
+  EXPECT_GT(master::import_company_defaults(), 0);
+  store::read_single_record(store::F_APARAMS);
+  EXPECT_EQ(store::get_double(store::F_APARAMS, 6), 15.0);       // VAT
+  EXPECT_EQ(store::get_int16(store::F_APARAMS, 47), 55);         // page length
+  EXPECT_EQ(store::get_int16(store::F_APARAMS, 20), 30);         // first dunning interval
+  EXPECT_EQ(store::get_text(store::F_APARAMS, 8), "100001");      // next order number
+  EXPECT_EQ(store::get_double(store::F_APARAMS, 14), 1.0);       // labour minute rate
+  EXPECT_EQ(store::get_int16(store::F_APARAMS, 67), 999);        // printer codes send nothing
+  EXPECT_EQ(store::get_int16(store::F_APARAMS, 156), 999);
+  EXPECT_EQ(store::get_trimmed(store::F_APARAMS, 157), "10000");  // booking file debtor account
+  EXPECT_EQ(store::get_text(store::F_APARAMS, 1), std::string(40, ' '));  // not given: blank
+  store::read_single_record(store::F_TEXTPARM);
+  // Every assigned text exists.
+  for (int slot = 0; slot < 18; ++slot) {
+    std::string number = store::get_text(store::F_TEXTPARM, slot);
+    EXPECT_NE(number[0], ' ') << slot;
+    EXPECT_TRUE(text_exists(store::F_LANGTEXT, number)) << number;
+  }
+  EXPECT_EQ(stored_lines(store::F_LANGTEXT, "ANGKOPF ")[0], "Sehr geehrte Damen und Herren,");
+  // The shell derives its settings from them as at every start.
+  store::read_single_record(store::F_APARAMS);
+  store::derive_company_settings();
+  EXPECT_EQ(store::company_settings().price_decimals, 2);
+  EXPECT_STREQ(store::company_settings().order_number_text, "100001");
+}
+
+TEST_F(CompanyDefaults, OnlyOnceAndNeverOverTheUsersData) {
+  store_lines(store::F_LANGTEXT, "ANGKOPF ", {"Eigener Kopftext"});
+  EXPECT_GT(master::import_company_defaults(), 0);
+  EXPECT_EQ(stored_lines(store::F_LANGTEXT, "ANGKOPF "), std::vector<std::string>{"Eigener Kopftext"});
+  store::read_single_record(store::F_APARAMS);
+  store::set_double(store::F_APARAMS, 6, 16);
+  store::write_single_record(store::F_APARAMS);
+  master::TextRecord t;
+  master::init_text(t, store::F_LANGTEXT, "RGFUSS  ", 8);
+  ASSERT_EQ(master::read_text(t), 0);
+  store::delete_variable_record(store::F_LANGTEXT);  // the user removed a sample text
+  EXPECT_EQ(master::import_company_defaults(), 0);
+  store::read_single_record(store::F_APARAMS);
+  EXPECT_EQ(store::get_double(store::F_APARAMS, 6), 16.0);
+  EXPECT_FALSE(text_exists(store::F_LANGTEXT, "RGFUSS  "));
+}
+
+TEST_F(CompanyDefaults, DamagedOrMissingDeliveryWritesNothing) {
+  std::string good = dir.read_file(master::DELIVERED_DEFAULTS_FILE);
+  ASSERT_FALSE(good.empty());
+  dir.write_file(master::DELIVERED_DEFAULTS_FILE, good.substr(0, good.size() / 2));  // cut in a block
+  EXPECT_EQ(master::import_company_defaults(), -1);
+  EXPECT_FALSE(aparams_stored());
+  EXPECT_FALSE(text_exists(store::F_LANGTEXT, "ANGKOPF "));
+  std::filesystem::remove(dir.path() / master::DELIVERED_DEFAULTS_FILE);
+  EXPECT_EQ(master::import_company_defaults(), 0);
+  EXPECT_FALSE(aparams_stored());
+}
+
+}  // namespace
+}  // namespace master_test
