@@ -20,6 +20,7 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
+#include "tools/tools.h"
 #include "ui/input.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
@@ -98,6 +99,7 @@ int start_up(int argc, char** argv) {
   ui::install_error_handlers();
   // 4. Clock off, command-line tag.
   init_status_line();
+  tools::init_special_functions();
   set_clock(false);
   set_command_line_tag(argc, argv);
   // 5. Main screen.

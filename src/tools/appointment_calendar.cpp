@@ -127,7 +127,9 @@ struct Calendar {
       ui::sound_tone(30, 30);
       return;
     }
+    store::set_lock_mode(2);
     int e = delete_appointment(dt);
+    store::set_lock_mode(0);
     if (e != 0 && e != 4) {
       char text[64];
       std::snprintf(text, sizeof text, "Lösch-Fehler %d in %d"_cp, store::last_error(), store::last_error_file());
@@ -164,7 +166,9 @@ int appointment_calendar(const char* owner) {
   c.view.rows = ROWS;
   c.view.width = WIDTH;
   c.view.draw = draw_appointment;
-  store::set_lock_mode(2);
+  // The list is read without locks, so that a second workstation can look
+  // at the same calendar; an appointment is locked while it is edited or
+  // deleted.
   c.rebuild();
   if (!c.listed) list_paint_highlight(c.view, true);
 
@@ -206,7 +210,6 @@ int appointment_calendar(const char* owner) {
       if (!c.listed) list_paint_highlight(c.view, true);
     }
   }
-  store::set_lock_mode(0);
   ui::close_window();
   ui::set_cursor_size(7);
   t.calendar_open = false;

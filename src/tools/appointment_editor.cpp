@@ -302,13 +302,22 @@ int appointment_editor(int mode) {
     ui::show_error_message(NO_MEMORY);
     return -1;
   }
+  // Every appointment read from here on is locked until the editor ends,
+  // so another workstation cannot change or delete it meanwhile.
+  store::set_lock_mode(2);
   if (mode == 1) {
     uint8_t* rec = store::record_of(store::F_TERMINE);
     uint8_t dt[DATE_TIME_LENGTH];
     std::memcpy(dt, rec + e.a.layout.date, 8);
     std::memcpy(dt + 8, rec + e.a.layout.time, 5);
     Appointment found;
-    if (find_appointment(dt) == 0 && read_current_appointment(found) == 0) {
+    int found_error = find_appointment(dt);
+    if (found_error == store::ERR_LOCKED) {
+      ui::report_file_error(store::F_TERMINE);  // "Datensatz wird  benutzt !"
+      store::set_lock_mode(0);
+      return 0;
+    }
+    if (found_error == 0 && read_current_appointment(found) == 0) {
       e.a = std::move(found);
       std::memcpy(e.stored, dt, DATE_TIME_LENGTH);
       e.on_file = true;
@@ -319,6 +328,7 @@ int appointment_editor(int mode) {
     e.field = F_TEXT_FIELD;
   }
   if (ui::open_window(TOP, LEFT, BOTTOM, RIGHT, 0, 7, 1, true, ui::SHADOW_ON) != 0) {
+    store::set_lock_mode(0);
     ui::show_error_message(NO_MEMORY);
     return -1;
   }
@@ -326,6 +336,7 @@ int appointment_editor(int mode) {
   e.draw_all();
   while (e.edit_once()) {
   }
+  store::set_lock_mode(0);
   ui::close_window();
   return 0;
 }

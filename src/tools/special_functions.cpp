@@ -1,10 +1,10 @@
 // The "Sonderfunktionen" popup and the registration of the tools behind
 // the program-wide keys.
-#include "platform/cp437.h"
 #include "tools/tools.h"
 #include "ui/global_keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
+#include "ui/selection_list.h"
 
 namespace tools {
 
@@ -52,6 +52,8 @@ void init_special_functions() {
   g.appointment_calendar = calendar;
   g.pocket_calculator = pocket_calculator;
   g.customer_open_items = customer_open_items;
+  // F7 in the open-invoice search of the payments finds its customer here.
+  ui::selection_list_state().customer_search_dialog = customer_search_dialog;
 }
 
 }  // namespace tools

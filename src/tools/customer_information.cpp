@@ -1,0 +1,172 @@
+// Customer information (window image 145): address, telephone and the
+// four information lines of a customer, the lines stored by merging only
+// the bytes changed here; F5 opens the customer's free note.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "master/text_editor.h"
+#include "store/dictionary.h"
+#include "store/file_table.h"
+#include "store/keyed_store.h"
+#include "store/record_access.h"
+#include "tools/customer_lookup.h"
+#include "tools/tool_windows.h"
+#include "tools/tools.h"
+#include "tools/tools_state.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace tools {
+
+namespace {
+
+using store::F_AKUNDEN;
+
+constexpr int WINDOW = 145;
+constexpr int NOTE_WINDOW = 31;
+constexpr int VALUE_COL = 13;
+constexpr int INFO_LINES = 4, INFO_WIDTH = 38;
+constexpr uint16_t HELP_NUMBER = 1, HELP_FIRST_INFO = 11;
+constexpr int NOTE_KEY_LENGTH = 11;
+
+struct Information {
+  bool found = false;
+  // The record as read, to tell the bytes changed here from the others.
+  std::vector<uint8_t> before = std::vector<uint8_t>(store::WORK_RECORD_SIZE, 0);
+};
+
+void show_text(int row, int slot, int width) {
+  ui::set_cursor(row, VALUE_COL);
+  ui::print_at_cursor("%-*.*s", width, width, store::get_text(F_AKUNDEN, slot).c_str());
+}
+
+void show_all() {
+  ui::set_colours(0, 7);
+  const uint8_t* number = store::field_ptr(F_AKUNDEN, K_NUMBER);
+  write_bytes_at(0, VALUE_COL, number, CUSTOMER_NUMBER_LENGTH);
+  show_text(1, K_NAME, 40);
+  show_text(2, K_STREET, 40);
+  show_text(3, K_CITY, 40);
+  show_text(4, K_PHONE, 20);
+  for (int i = 0; i < INFO_LINES; ++i) show_text(5 + i, K_INFO + i, INFO_WIDTH);
+}
+
+void look_up(Information& info) {
+  info.found = find_customer() == 0;
+  if (!info.found) {
+    std::string number = store::get_text(F_AKUNDEN, K_NUMBER);
+    store::clear_record(F_AKUNDEN);
+    store::set_text(F_AKUNDEN, K_NUMBER, number);
+  }
+  const uint8_t* rec = store::record_of(F_AKUNDEN);
+  std::copy(rec, rec + store::WORK_RECORD_SIZE, info.before.begin());
+}
+
+// Reads the customer afresh and puts only the bytes changed here into it,
+// so what another workstation stored meanwhile in other fields stays.
+int store_information(const Information& info) {
+  int key_no = store::key_number(F_AKUNDEN, 1);
+  uint8_t* work = store::record_of(F_AKUNDEN);
+  std::vector<uint8_t> fresh(store::WORK_RECORD_SIZE, 0);
+  uint8_t key[128];
+  store::build_key(key_no, work, key);
+  store::set_lock_mode(2);
+  int e = store::read_equal(key_no, key, fresh.data());
+  if (e == 0) {
+    store::merge_changed_bytes(fresh.data(), work, info.before.data(), store::record_length(F_AKUNDEN));
+    e = store::rewrite_record(F_AKUNDEN, fresh.data());
+  }
+  store::set_lock_mode(0);
+  if (e != 0) ui::report_file_error(F_AKUNDEN);
+  store::flush_disk_buffers();
+  return e;
+}
+
+void edit_note() {
+  char key[NOTE_KEY_LENGTH];
+  std::memcpy(key, store::field_ptr(F_AKUNDEN, K_NUMBER), CUSTOMER_NUMBER_LENGTH);
+  std::memset(key + CUSTOMER_NUMBER_LENGTH, 'z', NOTE_KEY_LENGTH - CUSTOMER_NUMBER_LENGTH);
+  master::edit_text(store::F_WARTEXT, key, NOTE_KEY_LENGTH, NOTE_WINDOW);
+}
+
+}  // namespace
+
+void customer_information() {
+  ToolsState& t = tools_state();
+  // Reached again from the note's own editor (F9): the record is in use.
+  if (t.information_open) {
+    ui::sound_tone(50, 5);
+    return;
+  }
+  if (!store::field_ptr(F_AKUNDEN, K_INFO + INFO_LINES - 1)) return;
+  uint8_t* rec = store::record_of(F_AKUNDEN);
+  std::vector<uint8_t> saved(rec, rec + store::WORK_RECORD_SIZE);
+  if (!open_window_image(WINDOW)) return;
+  t.information_open = true;
+
+  Information info;
+  store::clear_record(F_AKUNDEN);
+  store::set_text(F_AKUNDEN, K_NUMBER, store::record_access().current_customer);
+  look_up(info);
+  int field = 0;  // 0 the number, 1..4 the information lines
+  for (bool done = false; !done;) {
+    show_all();
+    ui::FieldSpec spec;
+    spec.column = VALUE_COL;
+    if (field == 0) {
+      spec.data = store::field_ptr(F_AKUNDEN, K_NUMBER);
+      spec.row = 0;
+      spec.type = ui::FIELD_UPPER;
+      spec.mode = 7;
+      spec.width = CUSTOMER_NUMBER_LENGTH;
+    } else {
+      spec.data = store::field_ptr(F_AKUNDEN, K_INFO + field - 1);
+      spec.row = int16_t(4 + field);
+      spec.type = ui::FIELD_TEXT;
+      spec.width = INFO_WIDTH;
+    }
+    int r = ui::edit_field(spec);
+    if (field == 0 && r == ui::EDIT_F7) {
+      // A customer chosen in the search replaces the one shown; without a
+      // choice the record is as it was, edits included.
+      if (customer_search_dialog() == 0) {
+        info.found = true;
+        const uint8_t* now = store::record_of(F_AKUNDEN);
+        std::copy(now, now + store::WORK_RECORD_SIZE, info.before.begin());
+      }
+    } else if (field == 0 && r != ui::EDIT_ESC && r != ui::EDIT_HELP) {
+      // Looked up again only when the number is another one, so lines
+      // edited before going back to the number stay.
+      bool same = std::memcmp(store::field_ptr(F_AKUNDEN, K_NUMBER),
+                              info.before.data() + (store::field_ptr(F_AKUNDEN, K_NUMBER) - rec),
+                              CUSTOMER_NUMBER_LENGTH) == 0;
+      if (!same || !info.found) look_up(info);
+    }
+    switch (r) {
+      case ui::EDIT_ESC: done = true; break;
+      case ui::EDIT_HELP: ui::show_help(field == 0 ? HELP_NUMBER : uint16_t(HELP_FIRST_INFO + field - 1)); break;
+      case ui::EDIT_DOWN:
+      case ui::EDIT_ENTER:
+        if (info.found && field < INFO_LINES) ++field;
+        break;
+      case ui::EDIT_UP:
+        if (field > 0) --field;
+        break;
+      case ui::EDIT_F5:
+        if (info.found) edit_note();
+        break;
+      case ui::EDIT_F1:
+        if (info.found) store_information(info);
+        done = true;
+        break;
+      default: break;
+    }
+  }
+  ui::close_window();
+  std::copy(saved.begin(), saved.end(), rec);
+  t.information_open = false;
+}
+
+}  // namespace tools
