@@ -9,7 +9,7 @@ int open_file_set(const char* ctp_path) {
   FileSetDecl decl;
   int error_file = 0;
   if (int e = read_file_set(ctp_path, decl, error_file)) {
-    ks::reset_state();
+    if (ks::state().db) close_file_set();
     return ks::fail(e, error_file);
   }
   return open_file_set_decl(decl, DATABASE_NAME);
