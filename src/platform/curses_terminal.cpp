@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@ namespace platform {
 namespace {
 
 constexpr int ESCAPE_DELAY_MS = 25;
+constexpr auto UPDATE_INTERVAL = std::chrono::milliseconds(100);
 constexpr const char* SMALL_NOTICE = "Das Fenster ist zu klein: bitte auf mindestens 80 x 25 Zeichen vergrößern.";
 
 struct TerminalState {
@@ -42,6 +44,7 @@ struct TerminalState {
   bool shown_valid = false;
   bool too_small = false;
   int cursor_visible = -1;  // as last set on the terminal; -1 unknown
+  std::chrono::steady_clock::time_point last_update{};
   bool exit_hook = false;
 };
 
@@ -270,6 +273,11 @@ void curses_present() {
   }
   if (visible) wmove(stdscr, d.cursor_row, d.cursor_col);
   wrefresh(stdscr);
+  t.last_update = std::chrono::steady_clock::now();
+}
+
+void curses_present_if_due() {
+  if (std::chrono::steady_clock::now() - terminal_state().last_update >= UPDATE_INTERVAL) curses_present();
 }
 
 void curses_resized() {

@@ -1,7 +1,6 @@
 #include "platform/display.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/terminal_backend.h"
 
@@ -34,26 +33,12 @@ void set_hw_cursor_size(int n) { display().cursor_size = std::clamp(n, 0, 8); }
 
 void set_hw_border(int colour) { display().border_colour = colour & 15; }
 
-namespace {
-constexpr auto UPDATE_INTERVAL = std::chrono::milliseconds(100);
-struct PresentState {
-  std::chrono::steady_clock::time_point last{};
-};
-PresentState& present_state() {
-  static PresentState s;
-  return s;
-}
-}  // namespace
-
 void present() {
-  if (active_backend() != Backend::TERMINAL) return;
-  curses_present();
-  present_state().last = std::chrono::steady_clock::now();
+  if (active_backend() == Backend::TERMINAL) curses_present();
 }
 
 void present_if_due() {
-  if (active_backend() != Backend::TERMINAL) return;
-  if (std::chrono::steady_clock::now() - present_state().last >= UPDATE_INTERVAL) present();
+  if (active_backend() == Backend::TERMINAL) curses_present_if_due();
 }
 
 }  // namespace platform

@@ -30,9 +30,19 @@ enum Scan : uint8_t {
   SCAN_CTRL_HOME = 119, SCAN_CTRL_PGUP = 132,
 };
 
-// Waits at most timeout_ms (0: do not wait) for a key. True with the key
-// in `key`. While waiting, pending terminal events (resize, termination
-// signals) are handled.
+// From a terminal: Alt+letter arrives as ESC and the letter and gets the
+// scan code of that letter's key on the PC keyboard; a lone ESC is told from
+// such pairs and from escape sequences by a 25 ms delay (the ESCDELAY
+// environment variable overrides it). The Linux console and rxvt send
+// Shift+F1 and Shift+F2 as F11 and F12, so there F11 and F12 are taken as
+// those. Keys typed while the window is too small for the screen are
+// refused with the bell, as the user cannot see what they would do.
+//
+// Waits at most timeout_ms (0: do not wait; negative: as long as it takes)
+// for a key. True with the key in `key`. Before it waits it sends the screen
+// (present). While waiting, pending terminal events are handled: a resize
+// redraws, a termination signal or a lost terminal ends the program through
+// exit_program(0).
 bool poll_key(uint16_t& key, int timeout_ms);
 
 // True when a key is waiting; the key is not taken.

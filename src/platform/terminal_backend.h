@@ -10,6 +10,7 @@ Backend active_backend();
 
 // ncurses backend (curses_terminal.cpp).
 void curses_present();
+void curses_present_if_due();  // when the last update is 100 ms old
 void curses_bell();
 bool curses_too_small();  // the notice is shown instead of the screen
 int curses_escape_delay_ms();
