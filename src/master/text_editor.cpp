@@ -10,7 +10,7 @@
 #include "platform/cp437.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
-#include "ui/global_keys.h"
+#include "tools/tools.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -104,9 +104,9 @@ void insert_before_current(Editor& e) {
   if (t.lines() >= MAX_INSERT_LINES || e.current == t.lines() || !insert_line(t, e.current)) ui::sound_tone(30, 10);
 }
 
-void special_functions() {
-  if (ui::global_functions().special_functions) ui::global_functions().special_functions();
-}
+// A customer's note is opened from the customer information: its special
+// functions leave that one out, so it does not open within itself.
+void special_functions(int file) { tools::special_functions_menu(file == store::F_WARTEXT ? 4 : 5); }
 
 // Shift+F10 in a help text: the text is copied to another number and
 // editing goes on there; the text under the old number stays as stored.
@@ -163,7 +163,7 @@ bool edit_loop(Editor& e) {
       case ui::EDIT_ESC:
       case ui::EDIT_F1: return true;
       case ui::EDIT_HELP: ui::show_help(e.help); break;
-      case ui::EDIT_F9: special_functions(); break;
+      case ui::EDIT_F9: special_functions(e.t.file); break;
       case ui::EDIT_SHIFT_F10:
         if (e.layout.help_text) copy_help_text(e);
         break;
