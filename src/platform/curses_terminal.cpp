@@ -313,7 +313,7 @@ ReadResult curses_read_event(int timeout_ms, KeyEvent& ev) {
   }
   // Nothing came: a closed terminal reports it on the descriptor.
   struct pollfd p {t.in_fd, POLLIN, 0};
-  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN))
+  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
     return ReadResult::HANGUP;
   return ReadResult::NOTHING;
 }

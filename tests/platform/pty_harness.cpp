@@ -63,13 +63,19 @@ Pty open_pty(int rows, int cols) {
   return p;
 }
 
-void close_pty(Pty& p) {
+void hang_up(Pty& p) {
   if (p.reader) {
     p.reader->stop = true;
     p.reader->thread.join();
+    p.reader.reset();
   }
-  if (p.slave >= 0) close(p.slave);
   if (p.master >= 0) close(p.master);
+  p.master = -1;
+}
+
+void close_pty(Pty& p) {
+  hang_up(p);
+  if (p.slave >= 0) close(p.slave);
   p = Pty{};
 }
 

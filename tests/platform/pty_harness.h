@@ -20,6 +20,7 @@ struct Pty {
 
 Pty open_pty(int rows, int cols);  // aborts the program on failure
 void close_pty(Pty& p);
+void hang_up(Pty& p);  // closes the user's side, as a terminal window that is closed
 void resize_pty(const Pty& p, int rows, int cols);
 // Everything written to the terminal so far: a marker written after it on
 // the program side tells when all of it has come through.

@@ -184,6 +184,31 @@ TEST_F(PtyTerminal, CloseRestoresTheTerminalAndMayBeRepeated) {
   EXPECT_TRUE(terminal_is_headless());
 }
 
+struct Ended {
+  int code;
+};
+void throw_on_end(int code) { throw Ended{code}; }
+
+// A closed terminal window ends the program in order instead of leaving it
+// spinning on a dead terminal.
+TEST_F(PtyTerminal, LostTerminalEndsTheProgram) {
+  open(25, 80);
+  set_terminator(throw_on_end);
+  static bool closed;
+  closed = false;
+  register_exit_action([] { closed = true; });
+  ptytest::hang_up(pty);
+  int code = -1;
+  try {
+    uint16_t k;
+    poll_key(k, 5000);
+  } catch (const Ended& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(closed);
+}
+
 // Keys typed on each kind of terminal, read through its own terminfo entry
 // (keys ncurses knows) and the decoder (sequences it passes on raw).
 struct TypedKey {
