@@ -73,31 +73,15 @@ struct Calendar {
 
   void rebuild() { listed = list_fill(view, scan, record) == 0; }
 
-  // One step; at an end the tone and the notice on the message row.
-  int step(int dir) {
-    int e = listed ? list_move(view, scan, record, dir) : store::ERR_NOT_FOUND;
-    if (e != 0) {
-      ui::sound_tone(50, 5);
-      message("Kein weiterer Termin vorhanden !", 15);
-    }
-    return e;
+  // At an end of the list: the tone and the notice on the message row.
+  void at_end(int e) {
+    if (e == 0) return;
+    ui::sound_tone(50, 5);
+    message("Kein weiterer Termin vorhanden !", 15);
   }
-
-  void page(int dir) {
-    for (int i = 0; i < PAGE_STEPS; ++i)
-      if (step(dir) != 0) return;
-  }
-
-  void run(int dir) {
-    for (;;) {
-      if (step(dir) != 0) return;
-      if (ui::key_available()) {
-        int k = ui::read_key();
-        if (k == 0) ui::read_key();
-        else if (k == KEY_ESC) return;
-      }
-    }
-  }
+  void step(int dir) { at_end(listed ? list_move(view, scan, record, dir) : store::ERR_NOT_FOUND); }
+  void page(int dir) { at_end(listed ? list_page(view, scan, record, dir, PAGE_STEPS) : store::ERR_NOT_FOUND); }
+  void run(int dir) { at_end(listed ? list_run(view, scan, record, dir) : store::ERR_NOT_FOUND); }
 
   // The highlighted appointment's date and time (13 bytes).
   bool highlighted(uint8_t* date_time) {
