@@ -1,11 +1,13 @@
+#include <cstdio>
+
 #include "formc.h"
 
 namespace formc {
 
 void Diagnostics::error(const fs::path& file, int line, const std::string& message) {
-  std::string where = file.string();
-  if (line > 0) where += ":" + std::to_string(line);
-  errors.push_back(where + ": " + message);
+  char where[32] = "";
+  if (line > 0) std::snprintf(where, sizeof where, ":%d", line);
+  errors.push_back(file.string() + where + ": " + message);
 }
 
 }  // namespace formc
