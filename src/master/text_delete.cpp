@@ -33,7 +33,7 @@ int delete_text(int file, const void* key, int key_length, int window) {
   ui::save_attribute();
   int depth = ui::window_depth();
   TextLayout layout;
-  open_text_window(window, layout);
+  bool opened = open_text_window(window, layout);
   if (ui::window_depth() > depth) {
     draw_text_lines(t, layout, 1);
     draw_text_status(t, layout, 1);
@@ -42,7 +42,7 @@ int delete_text(int file, const void* key, int key_length, int window) {
     if (ui::ask_yes_no(" Wirklich löschen  (J/N) : "_cp, 'N') == 'J' && delete_stored_text(t) != 0)
       ui::report_file_error(file);
   }
-  ui::close_window();
+  if (opened) ui::close_window();
   ui::restore_attribute();
   ui::restore_cursor_position();
   return 0;

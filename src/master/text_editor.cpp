@@ -195,7 +195,7 @@ int run_editor(TextRecord& t, int window, const TextLayout& layout, uint16_t hel
   ui::save_cursor_position();
   ui::save_attribute();
   int depth = ui::window_depth();
-  open_text_window(window, layout);
+  bool opened = open_text_window(window, layout);
   Editor e{t, layout, help};
   bool keep = true;
   if (ui::window_depth() > depth) {
@@ -203,7 +203,7 @@ int run_editor(TextRecord& t, int window, const TextLayout& layout, uint16_t hel
     keep = edit_loop(e);
   }
   if (keep && store_text(t) != 0) ui::report_file_error(t.file);
-  ui::close_window();
+  if (opened) ui::close_window();
   ui::restore_attribute();
   ui::restore_cursor_position();
   ui::set_cursor_size(7);

@@ -21,14 +21,15 @@ int interior_width() { return ui::last_col() - ui::window_left() + 1; }
 
 // The frame drawn when the window file lacks the image: the shape of the
 // delivered images, a title, a rule under row 0 and the keys at the bottom.
-void open_plain_window(const TextLayout& layout) {
+bool open_plain_window(const TextLayout& layout) {
   int left = layout.help_text ? 7 : 0, right = layout.help_text ? 72 : 79;
-  if (ui::open_window(3, left, 21, right, 0, 7, 1, false, ui::SHADOW_ON) != 0) return;
+  if (ui::open_window(3, left, 21, right, 0, 7, 1, false, ui::SHADOW_ON) != 0) return false;
   ui::write_window_title(layout.help_text ? " Hilfe " : " Text ", 0, 7);
   ui::set_cursor(1, 0);
   ui::repeat_char(0xC4, interior_width());
   ui::set_cursor(LEGEND_ROW, 1);
   ui::write_text("F3 Zeile löschen  F4 Zeile einfügen  ESC speichern  F10 Hilfe"_cp);
+  return true;
 }
 
 // Keys may hold any byte; on screen they show as text.
@@ -41,13 +42,12 @@ void printable_key(const TextRecord& t, char* out, int size) {
 
 }  // namespace
 
-void open_text_window(int window, const TextLayout& layout) {
-  if (ui::load_window_image(window) == 0) {
-    ui::show_window_image(false, ui::SHADOW_ON);
-  } else {
-    open_plain_window(layout);
-  }
+bool open_text_window(int window, const TextLayout& layout) {
+  bool close = true;
+  if (ui::load_window_image(window) == 0) ui::show_window_image(false, ui::SHADOW_ON);
+  else close = open_plain_window(layout);
   ui::set_colours(0, 7);
+  return close;
 }
 
 void draw_text_lines(const TextRecord& t, const TextLayout& layout, int top) {

@@ -13,10 +13,11 @@ struct TextLayout {
   bool help_text = false;  // the help variant (number on row 0, Shift+F10)
 };
 
-// Window image `window`; without it a plain frame of the same use. The
-// caller closes the window in both cases (also when none could be opened,
-// see ui::window_depth).
-void open_text_window(int window, const TextLayout& layout);
+// Window image `window`; without it a plain frame of the same use. True
+// when the caller has to close it again (a window image that found no
+// room counts too: closing it then closes nothing); whether a window is
+// there to write in shows in ui::window_depth.
+bool open_text_window(int window, const TextLayout& layout);
 
 // Lines top .. top+13 on rows 2..15; rows past the last line blank.
 void draw_text_lines(const TextRecord& t, const TextLayout& layout, int top);

@@ -156,5 +156,15 @@ TEST_F(TextEditor, LinesShowWithNumbersInTheWindow) {
   EXPECT_EQ(third.substr(1, 10), std::string(10, ' '));
 }
 
+TEST_F(TextEditor, WithoutItsWindowImageTheEditorDrawsItsOwnFrame) {
+  constexpr int NO_SUCH_WINDOW = 499;
+  std::string shown;
+  Script s({'A', SNAP, ESC}, [&] { shown = platform::screen_text(); });
+  EXPECT_EQ(master::edit_text(store::F_LANGTEXT, KEY.data(), 8, NO_SUCH_WINDOW), 0);
+  EXPECT_NE(shown.find("F3 Zeile löschen"), std::string::npos) << shown;
+  EXPECT_EQ(lines(), std::vector<std::string>{"A"});
+  EXPECT_EQ(ui::window_depth(), 0);
+}
+
 }  // namespace
 }  // namespace master_test
