@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
 #include "platform/cp437.h"
@@ -75,7 +76,7 @@ void print_matchcode_list(int) { module_not_in_this_build(); }
 void enter_payments(int) { module_not_in_this_build(); }
 void dunning(int) { module_not_in_this_build(); }
 void period_closing(int) { module_not_in_this_build(); }
-void edit_master_file(int, int, int) { module_not_in_this_build(); }
+void edit_master_file(int file, int long_text_file, int mode) { master::edit_master_file(file, long_text_file, mode); }
 void text_file_menu(int file, int) { master::text_file_menu(file); }
 void edit_single_record(int file) { master::edit_single_record(file); }
 void stock_movement_entry(int) { module_not_in_this_build(); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "master/company_defaults.h"
+#include "master/record_lookup.h"
 #include "master/text_editor.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
@@ -99,6 +100,7 @@ int start_up(int argc, char** argv) {
   ui::install_error_handlers();
   // 4. Clock off, command-line tag.
   init_status_line();
+  master::init_record_lookup(tools::customer_search_dialog);
   tools::init_special_functions();
   set_clock(false);
   set_command_line_tag(argc, argv);

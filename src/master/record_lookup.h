@@ -1,0 +1,55 @@
+#pragma once
+// Lookups of master records that fall back to a selection list, the
+// keyword search, and the save of a master record. They work on the file's
+// working record and keep its before-image, and they follow the current
+// supplier for the files whose records belong to a supplier.
+#include <cstdint>
+
+#include "ui/selection_list.h"
+
+namespace master {
+
+// 0 when a record is in the working record (and its before-image); 101
+// when nothing was found or chosen, -1 on ESC in the list, else the
+// store's error. Key slot 1 is read exactly first; articles then, and
+// every other key slot at once, open the list of the keys beginning with
+// the first `prefix_length` characters.
+int lookup_record(int file, int key_slot, int prefix_length);
+// The list of the keys beginning with the first `prefix_length`
+// characters, from the first of them (a blank key field: the whole file).
+int select_record(int file, int key_slot, int prefix_length);
+// The list without the exact read, starting at the working record's key;
+// prefix length 0 offers the whole file (within the current supplier for
+// supplier files).
+int browse_records(int file, int key_slot, int prefix_length);
+// The first `length` characters of the key slot's field, in capitals,
+// found anywhere in a key; the list shows only such keys. 101 when no key
+// contains them (or the walk was stopped with ESC).
+int keyword_search(int file, int key_slot, int length);
+// Saves the working record (merged into what is stored); a failure shows
+// the file error and leaves the working record as it was. Storing an
+// article, product group or discount group of another supplier makes that
+// supplier the current one.
+int store_record(int file);
+
+// The customer number (5 characters) of the customer found last.
+const char* current_customer();
+
+// The list columns of a file and key slot as lookups (and, with `browse`,
+// browse_records) show them.
+ui::ListRequest list_columns(int file, int key_slot, bool browse);
+
+// The current supplier of the status line (5 characters), and making
+// another supplier current with its name shown.
+const char* current_supplier();
+void make_current_supplier(const uint8_t* number);
+
+// The supplier chosen in the list by name; 0 with its number (5
+// characters) in `number`. Behind Shift+F7 and "Lieferanten wechseln".
+int choose_supplier(char* number);
+
+// Registers the supplier choice with the status line and the customer
+// search (F7 in the invoice search; may be null); called once at start-up.
+void init_record_lookup(int (*customer_search_dialog)());
+
+}  // namespace master

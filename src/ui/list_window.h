@@ -1,0 +1,82 @@
+#pragma once
+// Inside the toolkit: what the two selection lists share — stepping
+// through a key index within a prefix, the rows kept for scrolling, and
+// the list window with its highlight and message row.
+#include <cstdint>
+
+#include "ui/selection_list.h"
+
+namespace ui::list {
+
+constexpr int LIST_TOP = 1, LIST_LEFT = 3, LIST_BOTTOM = 24;
+constexpr int FIRST_ROW = 2;      // window row of the first listed record
+constexpr int MESSAGE_ROW = 1;
+constexpr int MAX_ROWS = 20;
+constexpr int MAX_DESCRIPTION = 70;
+constexpr int MAX_WIDTH = 75;
+
+struct Row {
+  uint8_t key[MAX_LIST_KEY] = {};  // the key as the index holds it
+  long position = 0;               // record position; 0: not a stored record
+  char text[81] = {};              // description as shown
+};
+
+// Steps through the keys of one index that begin with a prefix. Only the
+// index is read; a record is read by its position when it is shown.
+struct KeyWalk {
+  int key_no = 0;
+  int key_length = 0;
+  const uint8_t* prefix = nullptr;
+  int prefix_length = 0;
+
+  bool in_scope(const uint8_t* key) const;
+  // First key at or after `key` (key_length bytes) within the prefix.
+  long seek(const uint8_t* key, uint8_t* out) const;
+  long next(const uint8_t* key, uint8_t* out) const;
+  long previous(const uint8_t* key, uint8_t* out) const;
+  // Positions on the entry of the record at `position` whose key value is
+  // that of `record`; 0 when it is not there.
+  long find_record(const uint8_t* record, long position, uint8_t* out) const;
+};
+
+struct ListWindow {
+  const ListRequest* request = nullptr;
+  int width = 0;          // t: key, description and 3
+  int description = 0;    // width of the description column
+  int rows_per_page = 0;
+  bool open = false;
+
+  // Computes the widths and opens the window with its title row.
+  bool open_window(const ListRequest& r, int rows);
+  void close();
+  void show_row(int i, const Row& row);
+  void blank_row(int i);
+  void highlight(int i, bool on);
+  void message(const char* text);  // row 1, background 15
+  void clear_message();
+  void show_counter(long count, const uint8_t* key);  // keyword walk
+};
+
+// The description of a record as the request's fields make it.
+void describe(const ListRequest& r, const uint8_t* record, char* out);
+// The record at `position` into `record` (at least 1024 bytes) and a row
+// for it.
+int load_row(const ListRequest& r, long position, const uint8_t* key, int key_length, uint8_t* record, Row& row);
+// Reads the row's record by its primary key into the working record.
+int take_row(int file, const Row& row, uint8_t* scratch);
+// Rows per page by file: 17 customers and product groups, 16 articles, 20
+// the others.
+int rows_for_file(int file);
+
+// A key press of ESC while a long run goes on.
+bool escape_pressed();
+void no_further_entry(ListWindow& w);
+
+}  // namespace ui::list
+
+namespace ui::list {
+// The panel below the rows of customer, article and product group lists:
+// its labels once, and the values of the highlighted record.
+void draw_panel(const ListWindow& w, int file);
+void show_panel(const ListWindow& w, int file, const uint8_t* record);
+}  // namespace ui::list
