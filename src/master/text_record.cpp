@@ -177,9 +177,8 @@ int delete_stored_text(const TextRecord& t) {
 
 int replace_stored_text(TextRecord& t) {
   int rc = position_on(t);
-  if (rc == 0) rc = store::delete_variable_record(t.file);
-  if (rc != 0 && rc != store::ERR_NOT_FOUND) return rc;
-  rc = store::add_variable_record(t.file, t.bytes.data(), t.length());
+  if (rc == 0) rc = store::rewrite_variable_record(t.file, t.bytes.data(), t.length());
+  else if (rc == store::ERR_NOT_FOUND) rc = store::add_variable_record(t.file, t.bytes.data(), t.length());
   if (rc == 0) {
     t.length_as_read = t.length();
     position_on(t);  // current and locked again, as the editor expects
