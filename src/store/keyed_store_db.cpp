@@ -63,16 +63,36 @@ int create_store_tables() {
   return exec(sql.c_str());
 }
 
+// The layout the database holds for a file; false when it has none.
+bool stored_layout(const FileRt& f, std::string& layout, long long& number, int& rc) {
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(state().db, "SELECT layout, number FROM auftrag_files WHERE name = ?1", -1, &s, nullptr);
+  sqlite3_bind_text(s, 1, f.table.c_str(), -1, SQLITE_TRANSIENT);
+  rc = sqlite3_step(s);
+  bool known = rc == SQLITE_ROW;
+  if (known) {
+    const unsigned char* t = sqlite3_column_text(s, 0);
+    layout = t ? reinterpret_cast<const char*>(t) : "";
+    number = sqlite3_column_int64(s, 1);
+  }
+  sqlite3_finalize(s);
+  return known;
+}
+
+bool up_to_date(const FileRt& f) {
+  std::string layout;
+  long long number = -1;
+  int rc;
+  return stored_layout(f, layout, number, rc) && layout == layout_text(f.decl) && number == f.decl.file_number;
+}
+
 // Creates the file's table when missing and adapts it when the declared
 // layout differs from the one it was built with.
 int prepare_file(FileRt& f) {
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(state().db, "SELECT layout FROM auftrag_files WHERE name = ?1", -1, &s, nullptr);
-  sqlite3_bind_text(s, 1, f.table.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(s);
-  bool known = rc == SQLITE_ROW;
-  std::string layout = known ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
-  sqlite3_finalize(s);
+  std::string layout;
+  long long number = -1;
+  int rc;
+  bool known = stored_layout(f, layout, number, rc);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail_sqlite(rc, f.decl.file_number);
   std::string wanted = layout_text(f.decl);
   if (!known) {
@@ -80,6 +100,7 @@ int prepare_file(FileRt& f) {
   } else if (layout != wanted) {
     if (int e = rebuild_table(f)) return e;
   }
+  sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(state().db,
                      "INSERT INTO auftrag_files(name, number, layout) VALUES (?1, ?2, ?3)"
                      " ON CONFLICT(name) DO UPDATE SET number = ?2, layout = ?3",
@@ -135,6 +156,12 @@ int open_database(const FileSetDecl& decl) {
   sqlite3_finalize(s);
   if (!wal || exec(SETTINGS) != 0) return refuse();
   build_runtime(decl);
+  // A store as declared needs no write: another instance in the middle of
+  // a long batch does not keep this one from starting.
+  bool current = classify() == DB_OURS;
+  for (const auto& f : S.files)
+    if (current && f) current = up_to_date(*f);
+  if (current) return 0;
   if (int e = exec("BEGIN IMMEDIATE")) return e;
   // Another instance may have created the tables while we waited.
   Kind kind = classify();

@@ -151,9 +151,14 @@ bool valid_table_name(const std::string& n) {
 
 }  // namespace
 
+// The data file's name without directory and extension, in small letters
+// (names were DOS file names, so case never told two files apart).
 std::string table_name(const std::string& file_name) {
+  size_t from = file_name.find_last_of("/\\");
+  std::string base = file_name.substr(from == std::string::npos ? 0 : from + 1);
+  base = base.substr(0, base.find('.'));
   std::string t;
-  for (char c : file_name) t += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  for (char c : base) t += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
   return t;
 }
 

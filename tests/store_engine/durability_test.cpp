@@ -126,6 +126,30 @@ TEST_F(Durability, KilledAtRandomInstantsLosesNothingReportedAndNeverHalfWrites)
   EXPECT_GT(reported.size(), 50u);
 }
 
+TEST_F(Durability, ABatchIsDoneAtEachCommitPointAndNotBefore) {
+  ASSERT_EQ(store::open_file_set_decl(journal_decl()), 0);
+  ASSERT_EQ(store::close_file_set(), 0);
+  fx::Pipe out;
+  pid_t child = fx::spawn([&] {
+    if (store::open_file_set_decl(journal_decl()) != 0) return 1;
+    store::begin_batch();
+    for (int id = 0; id < 10; ++id) store::add_record(0, version_of(id, 1).data());
+    out.put(store::flush_disk_buffers());
+    for (int id = 10; id < 20; ++id) store::add_record(0, version_of(id, 1).data());
+    out.put(0);
+    for (;;) pause();
+  });
+  int32_t rc = -1;
+  ASSERT_TRUE(out.get(rc));
+  EXPECT_EQ(rc, 0);
+  ASSERT_TRUE(out.get(rc));
+  fx::kill_and_wait(child);
+  ASSERT_EQ(store::open_file_set_decl(journal_decl()), 0);
+  EXPECT_EQ(store::check_file_set(), 0);
+  EXPECT_EQ(fx::walk(1, 0, 6), (std::vector<std::string>{"000000", "000001", "000002", "000003", "000004", "000005",
+                                                          "000006", "000007", "000008", "000009"}));
+}
+
 off_t size_of(const char* path) {
   struct stat st {};
   return ::stat(path, &st) == 0 ? st.st_size : 0;

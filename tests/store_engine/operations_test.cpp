@@ -331,6 +331,7 @@ TEST_F(Declarations, InconsistentDeclarationsAreRefused) {
       {"key over 64 bytes", fx::set_of({fx::file(0, "a", 100, {k(20, {{0, 40, 0}, {40, 30, 0}})})}), store::ERR_KEY_LENGTH, 20},
       {"empty record", fx::set_of({fx::file(0, "a", 0, {})}), store::ERR_BAD_LENGTH, 0},
       {"file name not a name", fx::set_of({fx::file(0, "a b", 10, {})}), store::ERR_BAD_FILE, 0},
+      {"one name twice", fx::set_of({fx::file(0, "Kunden.dat", 10, {}), fx::file(1, "kunden", 10, {})}), store::ERR_BAD_FILE, 1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

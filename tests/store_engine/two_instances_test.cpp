@@ -87,6 +87,31 @@ TEST_F(TwoInstances, RecordReadUnderLockGives42ToTheOtherUntilReleasedOrItsHolde
   store::set_lock_mode(0);
 }
 
+TEST_F(TwoInstances, StartsWhileTheOtherIsInTheMiddleOfABatch) {
+  fx::Pipe to_child, from_child;
+  pid_t importer = fx::spawn([&] {
+    if (store::open_file_set_decl(counters()) != 0) return 1;
+    store::begin_batch();
+    Bytes r = fx::rec(16, {{0, "NEU1"}});
+    from_child.put(store::add_record(0, r.data()));
+    int32_t command;
+    to_child.get(command);
+    from_child.put(store::end_batch());
+    return 0;
+  });
+  int32_t answer = -1;
+  ASSERT_TRUE(from_child.get(answer));
+  ASSERT_EQ(answer, 0);
+  ASSERT_EQ(store::open_file_set_decl(counters()), 0);
+  EXPECT_EQ(store::read_equal(KEY, name.data(), r.data()), 0);
+  EXPECT_EQ(store::read_equal(KEY, fx::padded("NEU1", 4).data(), r.data()), store::ERR_NOT_FOUND);  // not yet done
+  to_child.put('E');
+  ASSERT_TRUE(from_child.get(answer));
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(store::read_equal(KEY, fx::padded("NEU1", 4).data(), r.data()), 0);
+  fx::kill_and_wait(importer);
+}
+
 // Read under lock mode 2, increment, rewrite, lock mode 0; retried on 42.
 int take_numbers(const fx::Pipe& out, int count) {
   if (store::open_file_set_decl(counters()) != 0) return 1;
