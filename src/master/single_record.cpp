@@ -1,15 +1,14 @@
 #include "master/single_record.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <tuple>
 #include <vector>
 
+#include "master/article_prices.h"
 #include "master/record_form.h"
-#include "master/text_files.h"
-#include "master/text_list.h"
+#include "master/record_lookup.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/record_access.h"
@@ -26,11 +25,6 @@ namespace {
 constexpr int P_LABOUR_RATE = 14, P_OVERHEAD_1 = 15, P_OVERHEAD_2 = 16;
 constexpr int RATE_ROW = 11, RATE_COLUMN = 65;
 constexpr int LAST_OWN_HELP_SLOT = 65;  // slots beyond share help file × 100 + 99
-
-double round_cents(double x) {
-  double t = double(int32_t(std::fabs(x) * 100 + 0.501)) * 0.01;
-  return x < 0 ? -t : t;
-}
 
 struct Form {
   int file;
@@ -88,16 +82,20 @@ uint16_t help_number(const Form& form, const store::FieldDescriptor& d) {
   return uint16_t(form.file * 100 + n);
 }
 
-void choose_text_for(const Form& form, const store::FieldDescriptor& d) {
-  if (d.lookup != TEXT_LOOKUP || d.length != TEXT_NUMBER_LENGTH) {
+// F7: the list of the file the field's lookup code names, from what the
+// field holds; the chosen record's key goes into the field.
+void look_up(const Form& form, const store::FieldDescriptor& d) {
+  int source = d.lookup == SUPPLIER_LOOKUP ? store::F_ALIEFER : d.lookup == TEXT_LOOKUP ? store::F_LANGTEXT : -1;
+  uint8_t* field = store::field_ptr(form.file, d.slot);
+  if (source < 0 || !field || store::field_length(source, 0) != d.length) {
     ui::sound_tone(50, 10);
     return;
   }
-  uint8_t* field = store::field_ptr(form.file, d.slot);
-  uint8_t number[TEXT_NUMBER_LENGTH];
-  std::memcpy(number, field, sizeof number);
-  if (choose_text(store::F_LANGTEXT, number, TEXT_NUMBER_LENGTH) != 0) return;
-  std::memcpy(field, number, sizeof number);
+  store::clear_record(source);
+  std::memcpy(store::field_ptr(source, 0), field, size_t(d.length));
+  // Suppliers are listed by name.
+  if (browse_records(source, source == store::F_ALIEFER ? 2 : 1, 0) != 0) return;
+  std::memcpy(field, store::field_ptr(source, 0), size_t(d.length));
   show_field(form.file, d);
 }
 
@@ -139,7 +137,7 @@ bool edit_loop(Form& form) {
         break;
       case ui::EDIT_ESC: return false;
       case ui::EDIT_HELP: ui::show_help(help_number(form, d)); break;
-      case ui::EDIT_F7: choose_text_for(form, d); break;
+      case ui::EDIT_F7: look_up(form, d); break;
       case ui::EDIT_F9: special_functions(); break;
       default: break;
     }

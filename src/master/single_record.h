@@ -6,6 +6,7 @@ namespace master {
 
 constexpr int PARAMETER_SAVE_WINDOW = 34;  // shown before the parameters are written
 constexpr int LABOUR_RATE_ROLE = 16;       // fields whose change shows the labour minute rate
+constexpr int SUPPLIER_LOOKUP = 2;         // F7 chooses a supplier
 constexpr int TEXT_LOOKUP = 5;             // F7 chooses a head or foot text
 
 // Edits the record of file 7 or 11 on its form pages. F1 writes it (merged

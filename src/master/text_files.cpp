@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "master/record_form.h"
+#include "master/record_lookup.h"
 #include "master/text_editor.h"
-#include "master/text_list.h"
 #include "platform/cp437.h"
+#include "store/dictionary.h"
+#include "store/record_access.h"
 #include "ui/global_keys.h"
 #include "ui/input.h"
 #include "ui/menu.h"
@@ -38,6 +40,18 @@ void run_on(int file, const uint8_t* number, bool deleting) {
   else edit_text(file, number, TEXT_NUMBER_LENGTH, HEAD_FOOT_WINDOW);
 }
 
+// The list of the file's texts from the number typed; 0 with the chosen
+// number in `number`.
+int choose_text(int file, uint8_t* number) {
+  store::clear_record(file);
+  uint8_t* key = store::field_ptr(file, 0);
+  if (!key || store::field_length(file, 0) != TEXT_NUMBER_LENGTH) return -1;
+  std::memcpy(key, number, TEXT_NUMBER_LENGTH);
+  if (browse_records(file, 1, 0) != 0) return -1;
+  std::memcpy(number, key, TEXT_NUMBER_LENGTH);
+  return 0;
+}
+
 void text_screen(int file, bool deleting) {
   uint8_t number[TEXT_NUMBER_LENGTH];
   for (;;) {
@@ -57,7 +71,7 @@ void text_screen(int file, bool deleting) {
         break;
       case ui::EDIT_F5:
       case ui::EDIT_F7:
-        if (choose_text(file, number, TEXT_NUMBER_LENGTH) == 0) {
+        if (choose_text(file, number) == 0) {
           ui::set_cursor(NUMBER_ROW, NUMBER_COLUMN);
           ui::print_at_cursor("%-8.8s", reinterpret_cast<const char*>(number));
           run_on(file, number, deleting);

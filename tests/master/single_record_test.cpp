@@ -118,5 +118,17 @@ TEST_F(SingleRecord, TextAssignmentTakesATextFromTheList) {
   EXPECT_EQ(store::get_text(store::F_TEXTPARM, 0), "ANGKOPF ");
 }
 
+TEST_F(SingleRecord, DefaultSupplierChosenFromTheSupplierList) {
+  store::clear_record(store::F_ALIEFER);
+  store::set_text(store::F_ALIEFER, 0, "00042");
+  store::set_text(store::F_ALIEFER, 4, "Großhandel Nord");
+  ASSERT_EQ(store::add_record(store::F_ALIEFER, store::record_of(store::F_ALIEFER)), 0);
+  // In reading order the default supplier is the eleventh field of page 1.
+  std::vector<int> keys(10, DOWN);
+  Script s(keys + std::vector<int>{F7, ENTER, F1, 'x'});
+  run(store::F_APARAMS);
+  EXPECT_EQ(stored_text(31), "00042");
+}
+
 }  // namespace
 }  // namespace master_test
