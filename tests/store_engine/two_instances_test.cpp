@@ -112,6 +112,33 @@ TEST_F(TwoInstances, StartsWhileTheOtherIsInTheMiddleOfABatch) {
   fx::kill_and_wait(importer);
 }
 
+TEST_F(TwoInstances, AScanLeftOpenDoesNotHideWhatTheOtherStored) {
+  fx::Pipe go, done;
+  pid_t other = fx::spawn([&] {
+    int32_t command;
+    if (!go.get(command) || store::open_file_set_decl(counters()) != 0) return 1;
+    Bytes c(64);
+    if (store::read_equal(KEY, fx::padded("AUFT", 4).data(), c.data()) != 0) return 2;
+    int32_t seven = 7;
+    std::memcpy(c.data() + 8, &seven, 4);
+    done.put(store::rewrite_record(0, c.data()));
+    return 0;
+  });
+  ASSERT_EQ(store::open_file_set_decl(counters()), 0);
+  Bytes second = fx::rec(16, {{0, "ZZZZ"}});
+  ASSERT_EQ(store::add_record(0, second.data()), 0);
+  ASSERT_EQ(store::read_first(KEY, r.data()), 0);  // a scan stops half way
+  go.put('W');
+  int32_t rc = -1;
+  ASSERT_TRUE(done.get(rc));
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(fx::wait_exit(other), 0);
+  ASSERT_EQ(store::read_equal(KEY, name.data(), r.data()), 0);
+  int32_t value;
+  std::memcpy(&value, r.data() + 8, 4);
+  EXPECT_EQ(value, 7);
+}
+
 // Read under lock mode 2, increment, rewrite, lock mode 0; retried on 42.
 int take_numbers(const fx::Pipe& out, int count) {
   if (store::open_file_set_decl(counters()) != 0) return 1;
