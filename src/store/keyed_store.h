@@ -6,14 +6,16 @@
 
 namespace store {
 
-// Error numbers. 101 and 42 are the store's documented results; the
+// Error numbers. 101 and 42 are the store's documented results (42 also
+// when another instance keeps the database busy beyond 5 s); the
 // declaration errors are those of the parameter file. The others are ours:
 //     2  add/rewrite would duplicate a unique key (last_error_file: key)
 //    12  database cannot be opened, is damaged or is not ours
 //        (last_error_name: the database file)
 //    35  a write failed (disk full, I/O error); the store is as before
 //    47  no file set open
-//    48  file or key number not in the file set, or a bad file name
+//    48  file or key number not in the file set, a bad file name, or a
+//        lock mode other than 0, 1, 2
 //   100  no current record for rewrite/delete/next
 //   116  key segment outside the record or of an unknown mode
 //   153  record length out of range (variable-length: shorter than the
