@@ -78,8 +78,24 @@ void wait_for_any_key() {
   ui::print_at_cursor("Isam-Fehler #%d in Datei #%d", store::last_error(), store::last_error_file());
   ui::set_cursor(1, 0);
   ui::write_text("Bitte das Reparatur-Programm anwählen !"_cp);
+  // A database that is not ours or is damaged: say which file it is.
+  const char* name = store::last_error_name();
+  if (name && *name) {
+    ui::set_cursor(2, 0);
+    ui::print_at_cursor("Datei: %-.70s", name);
+  }
   wait_for_any_key();
   platform::exit_program(0);
+}
+
+// Shown while an upgrade of the program rebuilds a data file.
+void show_rebuild_progress(const char* file_name, long done, long total) {
+  ui::enter_full_screen();
+  ui::set_cursor(23, 0);
+  ui::set_colours(ui::ColourScheme::ALERT_FG, ui::ColourScheme::ALERT_BG);
+  ui::print_at_cursor(" Datei %-8.8s wird umgestellt: %8ld von %8ld Sätzen ", file_name, done, total);
+  ui::leave_full_screen();
+  platform::present_if_due();
 }
 
 }  // namespace
@@ -111,6 +127,7 @@ int start_up(int argc, char** argv) {
   for (int f = 0; f < store::FILE_COUNT; ++f)
     if (store::load_dictionary(f) != 0) missing_dictionary(store::file_name(f));
   // 8. The file set.
+  store::set_rebuild_progress(show_rebuild_progress);
   if (store::open_file_set("AUFTRAG.CTP") != 0) file_set_failed();
   import_help_texts();
   master::import_company_defaults();  // a new company starts with usable parameters and texts

@@ -21,4 +21,18 @@ wait_for "Bitte das Reparatur-Programm anwählen !"
 keys Enter
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "exit code $rc after a broken file set"
+tmux kill-session -t "$SESSION"
+
+# A database file that is not ours is named and left as it is.
+rm -f "$WORK/rc"
+cp "$DELIVERED/AUFTRAG.CTP" "$WORK/firma/"
+head -c 4096 /dev/urandom > "$WORK/firma/auftrag.db"
+sum_before=$(md5sum < "$WORK/firma/auftrag.db")
+start
+wait_for "Isam-Fehler #12"
+wait_for "auftrag.db"
+keys Enter
+rc=$(wait_exit)
+[ "$rc" = 0 ] || fail "exit code $rc after a foreign database"
+[ "$(md5sum < "$WORK/firma/auftrag.db")" = "$sum_before" ] || fail "the foreign database was changed"
 echo "PASS"
