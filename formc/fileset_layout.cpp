@@ -1,4 +1,5 @@
 #include "fileset_layout.h"
+#include "source_text.h"
 
 #include <algorithm>
 #include <fstream>
@@ -12,29 +13,6 @@ namespace {
 
 const char* const TYPE_WORDS[] = {"text", "upper", "date", "int16", "float", "double", "time", "int32"};
 
-std::vector<std::string> split_words(std::string_view s) {
-  std::vector<std::string> out;
-  std::istringstream in{std::string(s)};
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
-std::string trim(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string_view::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(a, b - a + 1));
-}
-
-bool parse_number(const std::string& s, int& v) {
-  if (s.empty() || s.size() > 6) return false;
-  v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  return true;
-}
 
 bool valid_name(const std::string& n) {
   if (n.empty() || n.size() > 40 || !(n[0] >= 'a' && n[0] <= 'z')) return false;
@@ -63,7 +41,7 @@ struct Parser {
   }
 
   bool number_after(const std::vector<std::string>& w, size_t i, int line, int& v, const char* what) {
-    if (i >= w.size() || !parse_number(w[i], v)) {
+    if (i >= w.size() || !parse_decimal(w[i], v)) {
       error(line, std::string("expected ") + what);
       return false;
     }
@@ -116,14 +94,14 @@ struct Parser {
     LayoutKey k;
     k.line = line;
     if (!number_after(w, 1, line, k.key_slot, "a key slot after 'key'")) return;
-    if (w.size() < 4 || w[2] != "number" || !parse_number(w[3], k.number))
+    if (w.size() < 4 || w[2] != "number" || !parse_decimal(w[3], k.number))
       return error(line, "expected 'key <slot> number <key number>'");
     for (size_t i = 4; i < w.size(); ++i) {
       if (w[i] == "duplicates") {
         k.duplicates = true;
       } else if (w[i] == "null") {
         k.null_key = true;
-        if (i + 1 < w.size() && parse_number(w[i + 1], k.empty_char)) ++i;
+        if (i + 1 < w.size() && parse_decimal(w[i + 1], k.empty_char)) ++i;
         if (k.empty_char > 255) error(line, "the empty character is a code 0 to 255");
       } else {
         error(line, "unknown key option '" + w[i] + "'");
@@ -177,15 +155,15 @@ struct Parser {
     f.line = line;
     if (hash != std::string_view::npos) f.meaning = trim(raw.substr(hash + 1));
     if (w.size() < 4) return error(line, "expected '<slot> <name> <type> <width>'");
-    if (!parse_number(w[0], f.slot)) return error(line, "expected a field slot, found '" + w[0] + "'");
+    if (!parse_decimal(w[0], f.slot)) return error(line, "expected a field slot, found '" + w[0] + "'");
     if (!valid_name(w[1])) return error(line, "field name '" + w[1] + "' is not lower case letters, digits and '_'");
     f.name = w[1];
     auto t = std::find(std::begin(TYPE_WORDS), std::end(TYPE_WORDS), w[2]);
     if (t == std::end(TYPE_WORDS)) return error(line, "unknown field type '" + w[2] + "'");
     f.type = int(t - std::begin(TYPE_WORDS));
     size_t dot = w[3].find('.');
-    if (!parse_number(w[3].substr(0, dot), f.width) ||
-        (dot != std::string::npos && !parse_number(w[3].substr(dot + 1), f.decimals)))
+    if (!parse_decimal(w[3].substr(0, dot), f.width) ||
+        (dot != std::string::npos && !parse_decimal(w[3].substr(dot + 1), f.decimals)))
       return error(line, "expected the width (and decimals as width.decimals), found '" + w[3] + "'");
     for (size_t i = 4; i < w.size(); i += 2) {
       int v;

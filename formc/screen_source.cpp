@@ -1,4 +1,5 @@
 #include "screen_source.h"
+#include "source_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,21 +40,9 @@ bool is_keyword(std::string_view w) {
 
 // Whitespace-separated words up to a '#'.
 std::vector<std::string> words(std::string_view line) {
-  std::vector<std::string> out;
-  std::istringstream in{std::string(line.substr(0, line.find('#')))};
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
+  return split_words(line.substr(0, line.find('#')));
 }
 
-bool parse_int(const std::string& s, int& v) {
-  if (s.empty() || s.size() > 6) return false;
-  v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  return true;
-}
 
 // Code points of a UTF-8 line; false on a malformed sequence.
 bool decode_utf8(std::string_view s, std::vector<char32_t>& out) {
@@ -116,7 +105,7 @@ struct Parser {
       if (k != "screen" && k != "window") return error(l.number, "a source starts with 'screen N' or 'window N'");
       out.kind = k == "screen" ? FormSource::SCREEN : FormSource::WINDOW;
       int limit = is_window() ? MAX_WINDOW_NUMBER : MAX_SCREEN_NUMBER;
-      if (w.size() != 2 || !parse_int(w[1], out.number) || out.number > limit)
+      if (w.size() != 2 || !parse_decimal(w[1], out.number) || out.number > limit)
         error(l.number, k + " needs a number from 0 to " + std::to_string(limit));
       state = HEADER;
       return;
@@ -126,7 +115,7 @@ struct Parser {
     if (k == "at") {
       if (!is_window()) return error(l.number, "'at' belongs to windows");
       if (!before_pages) return error(l.number, "'at' comes before the text");
-      if (w.size() != 3 || !parse_int(w[1], out.at_row) || !parse_int(w[2], out.at_col))
+      if (w.size() != 3 || !parse_decimal(w[1], out.at_row) || !parse_decimal(w[2], out.at_col))
         return error(l.number, "'at' needs a row and a column");
       have_at = true;
       state = HEADER;
