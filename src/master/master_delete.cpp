@@ -25,6 +25,17 @@ using namespace store;
 constexpr int LIST_ROW = 20, ITEM_ROW = 21;
 constexpr int ARTICLE_SET = 0, PRICE_SET = 1;
 
+// One deletion with what belongs to it; a nested scan that failed has
+// shown its error already, so the outer ones only stop.
+struct Cascade {
+  bool reported = false;
+  int fail(int file, int rc) {
+    if (rc != 0 && !reported) ui::report_file_error(file);
+    if (rc != 0) reported = true;
+    return rc;
+  }
+};
+
 const char* const ALSO_ARTICLES = " dazugehörige Artikel auch löschen  (J/N) : "_cp;
 
 void show_row(int row, const char* text) {
@@ -70,8 +81,8 @@ int prefix_key(int file, int key_slot, std::initializer_list<std::pair<int, cons
 
 // Deletes every record whose key begins with the prefix, in scan slot
 // `set`. 0 or the first error.
-int delete_scan(int file, int key_slot, const uint8_t* key, int prefix, int set,
-                int (*each)(const uint8_t* record) = nullptr) {
+int delete_scan(Cascade& c, int file, int key_slot, const uint8_t* key, int prefix, int set,
+                int (*each)(Cascade&, const uint8_t* record) = nullptr) {
   int key_no = key_number(file, key_slot);
   if (!key_no || prefix <= 0) return 0;
   uint8_t record[WORK_RECORD_SIZE];
@@ -80,56 +91,57 @@ int delete_scan(int file, int key_slot, const uint8_t* key, int prefix, int set,
   int rc = set_first(key_no, key, record, prefix);
   int error = 0;
   while (rc == 0) {
-    if (each && (error = each(record)) != 0) break;
+    if (each && (error = each(c, record)) != 0) break;
     select_set(set);
     if ((error = delete_record(file)) != 0) break;
     set_lock_mode(1);
     rc = set_next(key_no, record);
   }
-  set_lock_mode(0);
   if (error == 0 && rc != ERR_NOT_FOUND && rc != 0) error = rc;
+  // Shown while the store still tells what failed.
+  c.fail(file, error);
+  set_lock_mode(0);
   return error;
 }
 
-int delete_text_of(int text_file, const uint8_t* key20) {
+int delete_text_of(Cascade& c, int text_file, const uint8_t* key20) {
   int key_no = key_number(text_file, 1);
   if (!key_no) return 0;
   std::vector<uint8_t> buffer(size_t(record_length(text_file)) + 16);
   int rc = read_equal(key_no, key20, buffer.data());
-  if (rc == ERR_NOT_FOUND) return 0;
-  if (rc != 0) return rc;
-  return delete_variable_record(text_file);
+  if (rc == 0) rc = delete_variable_record(text_file);
+  return rc == ERR_NOT_FOUND ? 0 : c.fail(text_file, rc);
 }
 
-int delete_article_prices(const uint8_t* supplier, const uint8_t* number) {
+int delete_article_prices(Cascade& c, const uint8_t* supplier, const uint8_t* number) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   int n = prefix_key(F_KUNPREIS, 2, {{2, supplier}, {1, number}}, key);
-  return delete_scan(F_KUNPREIS, 2, key, n, PRICE_SET);
+  return delete_scan(c, F_KUNPREIS, 2, key, n, PRICE_SET);
 }
 
 // The article's customer prices and additional text.
-int delete_article_dependants(const uint8_t* article) {
+int delete_article_dependants(Cascade& c, const uint8_t* article) {
   int text_file = additional_text_file_of(F_AARTIKEL);
   const FieldDescriptor* s = field_descriptor(F_AARTIKEL, 30);
   const FieldDescriptor* n = field_descriptor(F_AARTIKEL, 0);
   if (!s || !n) return 0;
-  if (int rc = delete_article_prices(article + s->offset, article + n->offset)) return rc;
+  if (int rc = delete_article_prices(c, article + s->offset, article + n->offset)) return rc;
   uint8_t key[20];
   std::memset(key, ' ', sizeof key);
   std::memcpy(key, article + s->offset, 5);
   std::memcpy(key + 5, article + n->offset, 15);
-  return text_file ? delete_text_of(text_file, key) : 0;
+  return text_file ? delete_text_of(c, text_file, key) : 0;
 }
 
-int show_and_delete_article(const uint8_t* article) {
+int show_and_delete_article(Cascade& c, const uint8_t* article) {
   char line[81];
   std::snprintf(line, sizeof line, "%15.15s %50.50s", text_of(F_AARTIKEL, article, 0, 15).c_str(),
                 text_of(F_AARTIKEL, article, 1, 50).c_str());
   show_row(ITEM_ROW, line);
-  return delete_article_dependants(article);
+  return delete_article_dependants(c, article);
 }
 
-int show_group(const uint8_t* group) {
+int show_group(Cascade&, const uint8_t* group) {
   char line[81];
   std::snprintf(line, sizeof line, "%3.3s %40.40s", text_of(F_WGRUPPE, group, 0, 3).c_str(),
                 text_of(F_WGRUPPE, group, 1, 40).c_str());
@@ -137,37 +149,37 @@ int show_group(const uint8_t* group) {
   return 0;
 }
 
-int delete_supplier_data(const uint8_t* supplier) {
+int delete_supplier_data(Cascade& c, const uint8_t* supplier) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   show_row(LIST_ROW, "Folgende Warengruppen werden gelöscht :"_cp);
   int n = prefix_key(F_WGRUPPE, 1, {{2, supplier}}, key);
-  int rc = delete_scan(F_WGRUPPE, 1, key, n, ARTICLE_SET, show_group);
+  int rc = delete_scan(c, F_WGRUPPE, 1, key, n, ARTICLE_SET, show_group);
   if (rc == 0) {
     show_row(LIST_ROW, "Folgende Artikel werden gelöscht      :"_cp);
     n = prefix_key(F_AARTIKEL, 1, {{30, supplier}}, key);
-    rc = delete_scan(F_AARTIKEL, 1, key, n, ARTICLE_SET, show_and_delete_article);
+    rc = delete_scan(c, F_AARTIKEL, 1, key, n, ARTICLE_SET, show_and_delete_article);
   }
   clear_rows();
   return rc;
 }
 
-int delete_group_articles(const uint8_t* group) {
+int delete_group_articles(Cascade& c, const uint8_t* group) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   show_row(LIST_ROW, "Folgende Artikel werden gelöscht :"_cp);
   int n = prefix_key(F_AARTIKEL, 5, {{30, group}, {29, group + 5}}, key);
-  int rc = delete_scan(F_AARTIKEL, 5, key, n, ARTICLE_SET, show_and_delete_article);
+  int rc = delete_scan(c, F_AARTIKEL, 5, key, n, ARTICLE_SET, show_and_delete_article);
   clear_rows();
   return rc;
 }
 
-int delete_customer_dependants(int text_file) {
+int delete_customer_dependants(Cascade& c, int text_file) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   int n = prefix_key(F_KUNPREIS, 1, {{0, field_ptr(F_AKUNDEN, 0)}}, key);
-  if (int rc = delete_scan(F_KUNPREIS, 1, key, n, PRICE_SET)) return rc;
+  if (int rc = delete_scan(c, F_KUNPREIS, 1, key, n, PRICE_SET)) return rc;
   if (!text_file) return 0;
   char text_key[20];
   additional_text_key(F_AKUNDEN, text_key);
-  return delete_text_of(text_file, reinterpret_cast<const uint8_t*>(text_key));
+  return delete_text_of(c, text_file, reinterpret_cast<const uint8_t*>(text_key));
 }
 
 }  // namespace
@@ -175,19 +187,20 @@ int delete_customer_dependants(int text_file) {
 int delete_master_record(int file, int additional_text_file) {
   if (ui::ask_yes_no(" Wirklich löschen  (J/N) : "_cp, 'N') != 'J') return 1;
   allocate_sets(2);
+  Cascade c;
   int rc = 0;
   if (file == F_ALIEFER) {
-    if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J') rc = delete_supplier_data(field_ptr(F_ALIEFER, 0));
+    if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J') rc = delete_supplier_data(c, field_ptr(F_ALIEFER, 0));
   } else if (file == F_AKUNDEN) {
-    rc = delete_customer_dependants(additional_text_file);
+    rc = delete_customer_dependants(c, additional_text_file);
   } else if (file == F_AARTIKEL) {
-    rc = delete_article_dependants(record_of(F_AARTIKEL));
+    rc = delete_article_dependants(c, record_of(F_AARTIKEL));
   } else if (file == F_WGRUPPE) {
     if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J') {
       uint8_t group[8];
       std::memcpy(group, field_ptr(F_WGRUPPE, 2), 5);
       std::memcpy(group + 5, field_ptr(F_WGRUPPE, 0), 3);
-      rc = delete_group_articles(group);
+      rc = delete_group_articles(c, group);
     }
   }
   if (rc == 0) {
@@ -196,11 +209,11 @@ int delete_master_record(int file, int additional_text_file) {
     set_lock_mode(2);
     rc = read_by_primary_key(file, record_of(file), fresh);
     if (rc == 0) rc = delete_record(file);
+    c.fail(file, rc);
     set_lock_mode(0);
   }
   free_sets();
   flush_disk_buffers();
-  if (rc != 0) ui::report_file_error(file);
   return rc;
 }
 

@@ -139,7 +139,7 @@ namespace {
 void check_new_number(Editor& e) {
   int slot = supplier_slot(e.file);
   if (slot >= 0) set_text(e.file, slot, current_supplier());
-  if (text_empty(e.file, e.slot(e.current))) {
+  if (field_blank(e.file, e.slot(e.current))) {
     ui::sound_tone(30, 10);
     return;
   }
@@ -163,6 +163,9 @@ void check_new_number(Editor& e) {
   take_before_image(e.file);
   int after = e.current + 1 <= e.last() ? e.slot(e.current + 1) : -1;
   if (after >= 0) clear_form_fields(after, e.file);
+  if (slot >= 0)
+    if (const FieldDescriptor* s = field_descriptor(e.file, slot))
+      if (placed(*s)) show_field(e.file, *s);
   if (e.file == F_AJUMBO) set_component_suppliers_to_current();
   e.editing = true;
   e.new_record = true;
@@ -172,7 +175,7 @@ void check_new_number(Editor& e) {
 
 void search_lookup(Editor& e, int typed) {
   const FieldDescriptor& d = e.at(e.current);
-  int rc = text_empty(e.file, d.slot) && typed == 0 ? select_record(e.file, d.key_slot, 0)
+  int rc = field_blank(e.file, d.slot) && typed == 0 ? select_record(e.file, d.key_slot, 0)
                                                     : lookup_record(e.file, d.key_slot, typed);
   e.search_key_slot = d.key_slot;
   e.search_length = typed;

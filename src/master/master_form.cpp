@@ -38,9 +38,9 @@ const char* legend(const Editor& e) {
     return " Suchbegriff und Return   F7 Liste   F8 Stichwort   ↑↓ Suchfeld   ESC Ende"_cp;
   }
   if (e.file == store::F_AJUMBO)
-    return " F1 Speichern  F4 Zeile einfügen  F3 Zeile löschen  F7 Artikel  F9  ESC Abbruch"_cp;
+    return " F1 Speichern  F4 Zeile einfügen  F3 Zeile löschen  F7 Artikel  ESC Ende"_cp;
   if (e.long_text_file || e.text_file)
-    return " F1 Speichern  F5 Langtext  F4 Zusatztext  F7 Auswahl  F9 Funktionen  ESC Abbruch"_cp;
+    return " F1 Speichern  F5 Langtext  F4 Zusatztext  F7 Auswahl  F9 Funktionen  ESC Ende"_cp;
   return " F1 Speichern     F7 Auswahl     F9 Funktionen     F10 Hilfe     ESC Abbruch"_cp;
 }
 
@@ -66,6 +66,14 @@ void write_on_pages(int file, int row, int col, int width, const char* text, int
 }  // namespace
 
 bool placed(const store::FieldDescriptor& d) { return on_form(d) && (d.row != 0 || d.col != 0); }
+
+bool field_blank(int file, int slot) {
+  const uint8_t* p = store::field_ptr(file, slot);
+  int n = store::field_length(file, slot);
+  for (int i = 0; p && i < n; ++i)
+    if (p[i] > ' ') return false;
+  return true;
+}
 
 const store::FieldDescriptor& Editor::at(int k) const {
   return store::working_records().dict[file].fields[size_t(order[size_t(k)])];

@@ -33,6 +33,9 @@ struct Editor {
 
 // Form and state display (master_form.cpp).
 bool placed(const store::FieldDescriptor& d);
+// Right-justified numbers begin with blanks: only a field of nothing but
+// blanks (or zero bytes) counts as empty here.
+bool field_blank(int file, int slot);
 void show_form(Editor& e);             // screen pages, mode word, key legend
 void show_state_legend(const Editor& e);
 void show_form_record(int file);       // every placed field

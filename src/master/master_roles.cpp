@@ -87,7 +87,7 @@ void customer_name(int file) {
   const uint8_t* number = field_ptr(file, 2);
   uint8_t* name = field_ptr(file, 3);
   const FieldDescriptor* n = field_descriptor(F_AKUNDEN, 5);
-  if (!number || !name || !n || text_empty(file, 2)) return;
+  if (!number || !name || !n || field_blank(file, 2)) return;
   uint8_t customer[WORK_RECORD_SIZE];
   if (!read_by_number(F_AKUNDEN, 0, number, 5, customer)) {
     ui::sound_tone(30, 30);

@@ -67,7 +67,7 @@ void edit_long_text(const Editor& e) {
 }
 
 void edit_additional_text(const Editor& e) {
-  if (!e.text_file || text_empty(e.file, 0)) {
+  if (!e.text_file || field_blank(e.file, 0)) {
     ui::sound_tone(30, 10);
     return;
   }
@@ -78,7 +78,7 @@ void edit_additional_text(const Editor& e) {
 
 void delete_additional_text(int file) {
   int text_file = additional_text_file_of(file);
-  if (!text_file || text_empty(file, 0)) return;
+  if (!text_file || field_blank(file, 0)) return;
   char key[ADDITIONAL_KEY];
   additional_text_key(file, key);
   TextRecord t;

@@ -143,11 +143,8 @@ int keyword_search(int file, int key_slot, int length) {
 int store_record(int file) {
   int slot = supplier_slot(file);
   if (slot >= 0 && text_empty(file, slot)) set_text(file, slot, current_supplier());
-  int rc = save_working_record(file);
-  if (rc != 0) {
-    ui::report_file_error(file);
-    return rc;
-  }
+  int rc = save_working_record(file, [](int f) { ui::report_file_error(f); });
+  if (rc != 0) return rc;
   if (slot >= 0) {
     const uint8_t* supplier = field_ptr(file, slot);
     if (supplier && std::memcmp(supplier, current_supplier(), 5) != 0) make_current_supplier(supplier);

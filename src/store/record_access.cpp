@@ -87,7 +87,7 @@ void merge_changed_bytes(uint8_t* base, const uint8_t* work, const uint8_t* befo
     if (work[i] != before[i]) base[i] = work[i];
 }
 
-int save_working_record(int file) {
+int save_working_record(int file, void (*on_failure)(int file)) {
   RecordAccess& ra = record_access();
   uint8_t* rec = record_of(file);
   int length = record_length(file);
@@ -102,6 +102,7 @@ int save_working_record(int file) {
     merge_changed_bytes(ra.fresh_copy, rec, before_image(file), length);
     rc = rewrite_record(file, ra.fresh_copy);
   }
+  if (rc != 0 && on_failure) on_failure(file);
   set_lock_mode(0);
   if (rc == 0) {
     std::memcpy(rec, ra.fresh_copy, size_t(length));

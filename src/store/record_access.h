@@ -61,9 +61,10 @@ int read_by_primary_key(int file, const uint8_t* image, uint8_t* out);
 // differ between working record and before-image merged into the fresh
 // copy, so that what others stored in the other bytes survives. Lock mode
 // 0 afterwards. 0 or the store's error; on failure the working record is
-// as it was, on success working record and before-image hold what was
-// stored.
-int save_working_record(int file);
+// as it was and `on_failure` (may be null) runs while the store's last
+// error still tells what failed; on success working record and
+// before-image hold what was stored.
+int save_working_record(int file, void (*on_failure)(int file) = nullptr);
 
 // Into the before-image and the working record; a missing record is
 // created cleared. Returns 0 or the store's error.

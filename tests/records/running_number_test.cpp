@@ -1,0 +1,120 @@
+// Running numbers of the company parameters: taken one after the other,
+// under the record lock, waiting with "Lock %05d" while another instance
+// holds it.
+#include "../store_engine/process.h"
+#include "records_fixture.h"
+
+namespace records_test {
+
+namespace {
+
+constexpr int NEXT_INVOICE = 9;
+
+class RunningNumber : public RecordsTest {
+ protected:
+  void set_next(const char* n) {
+    set_text(F_APARAMS, NEXT_INVOICE, n);
+    ASSERT_EQ(write_single_record(F_APARAMS), 0);
+  }
+};
+
+TEST_F(RunningNumber, NumbersAreTakenInTurnAndTheNextOneIsStored) {
+  set_next("000041");
+  char taken[7];
+  ASSERT_EQ(take_running_number(NEXT_INVOICE, taken), 0);
+  EXPECT_STREQ(taken, "000041");
+  ASSERT_EQ(take_running_number(NEXT_INVOICE, taken), 0);
+  EXPECT_STREQ(taken, "000042");
+  ASSERT_EQ(read_single_record(F_APARAMS), 0);
+  EXPECT_EQ(get_text(F_APARAMS, NEXT_INVOICE), "000043");
+  EXPECT_FALSE(record_access().number_allocation);
+}
+
+TEST_F(RunningNumber, NumberTextsCountOnAndWrap) {
+  struct Case {
+    const char* from;
+    const char* to;
+  } cases[] = {{"000009", "000010"}, {"123456", "123457"}, {"999999", "000001"}, {"      ", "000001"}};
+  for (const Case& c : cases) {
+    char t[7];
+    std::memcpy(t, c.from, 7);
+    increment_number_text(t, 6);
+    EXPECT_STREQ(t, c.to) << c.from;
+  }
+}
+
+// The child holds the lock until told to let go; the pause between two
+// refused attempts tells it to after the second refusal.
+TEST_F(RunningNumber, ALockHeldElsewhereIsWaitedForWithTheCountOnScreen) {
+  set_next("000100");
+  ASSERT_EQ(close_file_set(), 0);
+  fx::Pipe to_child, from_child;
+  pid_t holder = fx::spawn([&] {
+    if (open_file_set("AUFTRAG.CTP") != 0) return 1;
+    from_child.put(lock_record(F_APARAMS, SINGLE_RECORD_POSITION, 1));
+    int32_t command;
+    to_child.get(command);
+    from_child.put(lock_record(F_APARAMS, SINGLE_RECORD_POSITION, 0));
+    to_child.get(command);
+    return 0;
+  });
+  int32_t answer = -1;
+  ASSERT_TRUE(from_child.get(answer));
+  ASSERT_EQ(answer, 0);
+  ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
+
+  static std::vector<std::string> shown;
+  static const fx::Pipe* to = nullptr;
+  static const fx::Pipe* from = nullptr;
+  shown.clear();
+  to = &to_child;
+  from = &from_child;
+  record_access().retry_pause = [] {
+    shown.push_back(platform::screen_row(0).substr(0, 10));
+    if (shown.size() == 2) {
+      to->put('R');
+      int32_t released;
+      from->get(released);
+    }
+  };
+  char taken[7];
+  EXPECT_EQ(take_running_number(NEXT_INVOICE, taken), 0);
+  EXPECT_STREQ(taken, "000100");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Lock 00000");
+  EXPECT_EQ(shown[1], "Lock 00001");
+  EXPECT_NE(platform::screen_row(0).substr(0, 4), "Lock") << "the count stays on screen";
+  to_child.put('E');
+  EXPECT_EQ(fx::wait_exit(holder), 0);
+  ASSERT_EQ(read_single_record(F_APARAMS), 0);
+  EXPECT_EQ(get_text(F_APARAMS, NEXT_INVOICE), "000101");
+}
+
+TEST_F(RunningNumber, NoNumberIsTakenWhenTheLockNeverComes) {
+  set_next("000100");
+  ASSERT_EQ(close_file_set(), 0);
+  fx::Pipe to_child, from_child;
+  pid_t holder = fx::spawn([&] {
+    if (open_file_set("AUFTRAG.CTP") != 0) return 1;
+    from_child.put(lock_record(F_APARAMS, SINGLE_RECORD_POSITION, 1));
+    int32_t command;
+    to_child.get(command);
+    return 0;
+  });
+  int32_t answer = -1;
+  ASSERT_TRUE(from_child.get(answer));
+  ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
+  record_access().retry_pause = [] {};
+  char taken[7];
+  EXPECT_EQ(take_running_number(NEXT_INVOICE, taken), ERR_LOCKED);
+  EXPECT_STREQ(taken, "");
+  EXPECT_FALSE(record_access().number_allocation);
+  to_child.put('E');
+  EXPECT_EQ(fx::wait_exit(holder), 0);
+  ASSERT_EQ(read_single_record(F_APARAMS), 0);
+  EXPECT_EQ(get_text(F_APARAMS, NEXT_INVOICE), "000100");
+}
+
+}  // namespace
+
+}  // namespace records_test
