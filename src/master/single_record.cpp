@@ -121,8 +121,8 @@ bool edit_loop(Form& form) {
       shown = form.page(k);
       ui::show_page(shown);
     }
-    ui::FieldSpec spec = field_spec(form.file, d);
-    int r = ui::edit_field(spec);
+    ui::FieldSpec fspec = field_spec(form.file, d);
+    int r = ui::edit_field(fspec);
     if (d.role == LABOUR_RATE_ROLE && form.file == store::F_APARAMS && r != ui::EDIT_F1) show_labour_rate(shown);
     switch (r) {
       case ui::EDIT_DOWN:

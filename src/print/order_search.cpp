@@ -254,21 +254,21 @@ int search(const Variant& v) {
   for (bool done = false; !done;) {
     show_fields(v);
     const SearchField& f = v.fields[field];
-    ui::FieldSpec spec;
-    spec.data = store::field_ptr(F_AUFDAT, f.slot);
-    spec.row = int16_t(f.row);
-    spec.column = FIELD_COL;
-    spec.type = int16_t(f.type);
-    spec.width = int16_t(f.width);
+    ui::FieldSpec fspec;
+    fspec.data = store::field_ptr(F_AUFDAT, f.slot);
+    fspec.row = int16_t(f.row);
+    fspec.column = FIELD_COL;
+    fspec.type = int16_t(f.type);
+    fspec.width = int16_t(f.width);
     ui::set_colours(0, 7);
     ui::set_cursor_size(7);
-    int r = ui::edit_field(spec);
+    int r = ui::edit_field(fspec);
     if (r == ui::EDIT_ESC) break;
     if (r == ui::EDIT_HELP) {
       if (v.field_help) ui::show_help(f.help);
       continue;
     }
-    int length = spec.entered;
+    int length = fspec.entered;
     bool start = length > 0 || r == ui::EDIT_F1;
     if (r == ui::EDIT_F7) start = f.slot == O_NAME && name_from_customer(f, length);
     if (start) {

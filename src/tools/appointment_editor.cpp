@@ -217,7 +217,7 @@ struct Editor {
     draw_text_from(row_of(line));
   }
 
-  ui::FieldSpec spec() {
+  ui::FieldSpec fspec() {
     ui::FieldSpec s;
     switch (field) {
       case F_DATE_FIELD:
@@ -240,7 +240,7 @@ struct Editor {
   // One field edited; false when the editor ends.
   bool edit_once() {
     ui::set_colours(0, 7);
-    ui::FieldSpec s = spec();
+    ui::FieldSpec s = fspec();
     int r = ui::edit_field(s);
     switch (r) {
       case ui::EDIT_ENTER:

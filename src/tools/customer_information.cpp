@@ -113,21 +113,21 @@ void customer_information() {
   int field = 0;  // 0 the number, 1..4 the information lines
   for (bool done = false; !done;) {
     show_all();
-    ui::FieldSpec spec;
-    spec.column = VALUE_COL;
+    ui::FieldSpec fspec;
+    fspec.column = VALUE_COL;
     if (field == 0) {
-      spec.data = store::field_ptr(F_AKUNDEN, K_NUMBER);
-      spec.row = 0;
-      spec.type = ui::FIELD_UPPER;
-      spec.mode = 7;
-      spec.width = CUSTOMER_NUMBER_LENGTH;
+      fspec.data = store::field_ptr(F_AKUNDEN, K_NUMBER);
+      fspec.row = 0;
+      fspec.type = ui::FIELD_UPPER;
+      fspec.mode = 7;
+      fspec.width = CUSTOMER_NUMBER_LENGTH;
     } else {
-      spec.data = store::field_ptr(F_AKUNDEN, K_INFO + field - 1);
-      spec.row = int16_t(4 + field);
-      spec.type = ui::FIELD_TEXT;
-      spec.width = INFO_WIDTH;
+      fspec.data = store::field_ptr(F_AKUNDEN, K_INFO + field - 1);
+      fspec.row = int16_t(4 + field);
+      fspec.type = ui::FIELD_TEXT;
+      fspec.width = INFO_WIDTH;
     }
-    int r = ui::edit_field(spec);
+    int r = ui::edit_field(fspec);
     if (field == 0 && r == ui::EDIT_F7) {
       // A customer chosen in the search replaces the one shown; without a
       // choice the record is as it was, edits included.

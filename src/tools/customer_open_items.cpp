@@ -174,14 +174,14 @@ void customer_open_items() {
   bool found = look_up();
   for (;;) {
     show_customer();
-    ui::FieldSpec spec;
-    spec.data = store::field_ptr(F_AKUNDEN, K_NUMBER);
-    spec.row = 2;
-    spec.column = FIELD_COL;
-    spec.type = ui::FIELD_UPPER;
-    spec.mode = 7;
-    spec.width = CUSTOMER_NUMBER_LENGTH;
-    int r = ui::edit_field(spec);
+    ui::FieldSpec fspec;
+    fspec.data = store::field_ptr(F_AKUNDEN, K_NUMBER);
+    fspec.row = 2;
+    fspec.column = FIELD_COL;
+    fspec.type = ui::FIELD_UPPER;
+    fspec.mode = 7;
+    fspec.width = CUSTOMER_NUMBER_LENGTH;
+    int r = ui::edit_field(fspec);
     if (r == ui::EDIT_ESC) break;
     if (r == ui::EDIT_HELP) {
       ui::show_help(HELP_CUSTOMER);

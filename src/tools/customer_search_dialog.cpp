@@ -59,23 +59,23 @@ int customer_search_dialog() {
   int field = 0;
   for (;;) {
     const SearchField& f = FIELDS[field];
-    ui::FieldSpec spec;
-    spec.data = store::field_ptr(F_AKUNDEN, f.slot);
-    spec.row = int16_t(f.row);
-    spec.column = FIELD_COL;
-    spec.type = int16_t(f.type);
-    spec.mode = int16_t(f.mode);
-    spec.width = int16_t(f.width);
+    ui::FieldSpec fspec;
+    fspec.data = store::field_ptr(F_AKUNDEN, f.slot);
+    fspec.row = int16_t(f.row);
+    fspec.column = FIELD_COL;
+    fspec.type = int16_t(f.type);
+    fspec.mode = int16_t(f.mode);
+    fspec.width = int16_t(f.width);
     ui::set_colours(0, 7);
-    int r = ui::edit_field(spec);
+    int r = ui::edit_field(fspec);
     if (r == ui::EDIT_ESC) break;
     if (r == ui::EDIT_HELP) {
       ui::show_help(uint16_t(HELP_BASE + field));
       continue;
     }
-    if (r == ui::EDIT_F7 || spec.entered > 0) {
+    if (r == ui::EDIT_F7 || fspec.entered > 0) {
       int key_slot = key_slot_of_field(F_AKUNDEN, f.slot);
-      int length = field == 0 && spec.entered > 0 ? f.width : spec.entered;
+      int length = field == 0 && fspec.entered > 0 ? f.width : fspec.entered;
       int e = key_slot ? lookup_customer(key_slot, f.slot, length) : store::ERR_BAD_FILE;
       if (e == 0) {
         result = 0;

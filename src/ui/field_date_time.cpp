@@ -12,11 +12,11 @@ bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 
 void put(Editor& e, int pos, uint8_t ch) {
   e.text[pos] = ch;
-  set_cursor(e.spec.row, e.spec.column + pos);
+  set_cursor(e.fspec.row, e.fspec.column + pos);
   write_char(ch);
 }
 
-uint8_t separator_of(const Editor& e) { return e.spec.type == FIELD_DATE ? '.' : ':'; }
+uint8_t separator_of(const Editor& e) { return e.fspec.type == FIELD_DATE ? '.' : ':'; }
 
 // A digit typed on a separator only writes the separator and moves on.
 bool step_over_separator(Editor& e) {
@@ -37,7 +37,7 @@ void advance(Editor& e) {
 }  // namespace
 
 bool is_separator(const Editor& e, int pos) {
-  if (e.spec.type == FIELD_DATE) return pos == 2 || pos == 5;
+  if (e.fspec.type == FIELD_DATE) return pos == 2 || pos == 5;
   return pos == 2;
 }
 
@@ -115,7 +115,7 @@ void backspace_date_time(Editor& e) {
 
 void complete_date_time(Editor& e) {
   if (e.text[0] < '!') return;
-  if (e.spec.type == FIELD_DATE) {
+  if (e.fspec.type == FIELD_DATE) {
     const char* today = today_text();
     for (int i = 0; i < 8 && i < e.width; ++i)
       if (e.text[i] < '!') e.text[i] = uint8_t(today[i]);
@@ -124,7 +124,7 @@ void complete_date_time(Editor& e) {
       if (e.text[i] < '!') e.text[i] = '0';
     if (e.width > 2) e.text[2] = ':';
   }
-  show_bytes(e.spec.row, e.spec.column, e.text, e.width);
+  show_bytes(e.fspec.row, e.fspec.column, e.text, e.width);
 }
 
 }  // namespace ui::field

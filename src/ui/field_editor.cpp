@@ -99,11 +99,11 @@ void remove_markers(const Markers& m) {
   leave_full_screen();
 }
 
-void redraw_text(const Editor& e) { show_bytes(e.spec.row, e.spec.column, e.text, e.width); }
+void redraw_text(const Editor& e) { show_bytes(e.fspec.row, e.fspec.column, e.text, e.width); }
 
 void place_cursor(const Editor& e) {
-  int col = is_number_type(e.spec.type) ? number_cursor_column(e) : e.pos;
-  set_cursor(e.spec.row, e.spec.column + col);
+  int col = is_number_type(e.fspec.type) ? number_cursor_column(e) : e.pos;
+  set_cursor(e.fspec.row, e.fspec.column + col);
 }
 
 void tab_forward(Editor& e) {
@@ -122,7 +122,7 @@ void tab_backward(Editor& e) {
 }
 
 void type_char(Editor& e, int ch) {
-  int type = e.spec.type;
+  int type = e.fspec.type;
   if (type != FIELD_TEXT && type != FIELD_UPPER && (ch == 'o' || ch == 'O')) ch = '0';
   if (is_number_type(type)) {
     type_number_char(e, ch);
@@ -142,21 +142,21 @@ void type_char(Editor& e, int ch) {
   }
   uint8_t c = type == FIELD_UPPER ? platform::to_upper_437(uint8_t(ch)) : uint8_t(ch);
   e.text[e.pos] = c;
-  set_cursor(e.spec.row, e.spec.column + e.pos);
+  set_cursor(e.fspec.row, e.fspec.column + e.pos);
   write_char(c);
   ++e.pos;
 }
 
 void backspace(Editor& e) {
-  if (is_number_type(e.spec.type)) {
+  if (is_number_type(e.fspec.type)) {
     backspace_number(e);
-  } else if (is_date_or_time(e.spec.type)) {
+  } else if (is_date_or_time(e.fspec.type)) {
     backspace_date_time(e);
   } else if (e.pos == 0) {
     e.error = ERR_DELETE;
   } else {
     e.text[--e.pos] = ' ';
-    set_cursor(e.spec.row, e.spec.column + e.pos);
+    set_cursor(e.fspec.row, e.fspec.column + e.pos);
     write_char(' ');
   }
 }
@@ -164,7 +164,7 @@ void backspace(Editor& e) {
 void handle_char(Editor& e, int ch) {
   switch (ch) {
     case KEY_TAB:
-      if (!is_number_type(e.spec.type)) tab_forward(e);
+      if (!is_number_type(e.fspec.type)) tab_forward(e);
       return;
     case KEY_BACKSPACE: backspace(e); return;
     case KEY_ENTER: e.result = EDIT_ENTER; return;
@@ -179,7 +179,7 @@ void handle_char(Editor& e, int ch) {
 }
 
 void cursor_left(Editor& e) {
-  int type = e.spec.type;
+  int type = e.fspec.type;
   if (is_number_type(type)) {
     e.error = AT_LEFT_END;  // a number is one unit: left always leaves it
   } else if (e.pos == 0) {
@@ -191,7 +191,7 @@ void cursor_left(Editor& e) {
 }
 
 void cursor_right(Editor& e) {
-  int type = e.spec.type;
+  int type = e.fspec.type;
   if (is_number_type(type)) {
     e.error = AT_RIGHT_END;
   } else if (e.pos >= e.width - 1) {
@@ -203,7 +203,7 @@ void cursor_right(Editor& e) {
 }
 
 void insert_blank(Editor& e) {
-  if (!is_text_type(e.spec.type)) {
+  if (!is_text_type(e.fspec.type)) {
     e.error = ERR_KEY;
     return;
   }
@@ -214,7 +214,7 @@ void insert_blank(Editor& e) {
 }
 
 void delete_char(Editor& e) {
-  if (!is_text_type(e.spec.type)) {
+  if (!is_text_type(e.fspec.type)) {
     e.error = ERR_KEY;
     return;
   }
@@ -225,30 +225,30 @@ void delete_char(Editor& e) {
 }
 
 void clear_field(Editor& e) {
-  if (is_number_type(e.spec.type)) {
+  if (is_number_type(e.fspec.type)) {
     clear_number(e);
     return;
   }
   std::memset(e.text, ' ', size_t(e.width));
   redraw_text(e);
   e.pos = 0;
-  e.spec.changed = 1;
+  e.fspec.changed = 1;
 }
 
 void pocket_calculator(Editor& e) {
   auto calculator = global_functions().pocket_calculator;
   if (!calculator) return;
-  bool numeric = is_number_type(e.spec.type);
+  bool numeric = is_number_type(e.fspec.type);
   uint8_t before[8] = {};
-  if (numeric) std::memcpy(before, e.spec.data, e.spec.type == FIELD_INT ? 2 : e.spec.type == FIELD_FLOAT ? 4 : 8);
-  calculator(numeric ? e.spec.data : nullptr, e.spec.type);
+  if (numeric) std::memcpy(before, e.fspec.data, e.fspec.type == FIELD_INT ? 2 : e.fspec.type == FIELD_FLOAT ? 4 : 8);
+  calculator(numeric ? e.fspec.data : nullptr, e.fspec.type);
   if (!numeric) return;
-  e.spec.entered = 1;
+  e.fspec.entered = 1;
   // The calculator stored the value itself; typing afterwards starts anew.
   start_number(e);
-  if (std::memcmp(before, e.spec.data, e.spec.type == FIELD_INT ? 2 : e.spec.type == FIELD_FLOAT ? 4 : 8) != 0)
-    e.spec.changed = 1;
-  show_stored_number(e.spec);
+  if (std::memcmp(before, e.fspec.data, e.fspec.type == FIELD_INT ? 2 : e.fspec.type == FIELD_FLOAT ? 4 : 8) != 0)
+    e.fspec.changed = 1;
+  show_stored_number(e.fspec);
 }
 
 void handle_scan(Editor& e, int scan) {
@@ -262,7 +262,7 @@ void handle_scan(Editor& e, int scan) {
     case SCAN_LEFT: cursor_left(e); return;
     case SCAN_RIGHT: cursor_right(e); return;
     case SCAN_TAB:  // Shift+Tab
-      if (!is_number_type(e.spec.type)) tab_backward(e);
+      if (!is_number_type(e.fspec.type)) tab_backward(e);
       return;
     case SCAN_INSERT: insert_blank(e); return;
     case SCAN_DELETE: delete_char(e); return;
@@ -298,17 +298,17 @@ void show_bytes(int row, int column, const uint8_t* bytes, int n) {
 }
 }  // namespace field
 
-int edit_field(FieldSpec& spec) {
-  Editor e{spec, static_cast<uint8_t*>(spec.data), spec.width < 0 ? 0 : spec.width};
-  spec.entered = 0;
-  spec.changed = 0;
-  if (is_number_type(spec.type)) start_number(e);
-  Markers markers = draw_markers(spec);
-  set_cursor(spec.row, spec.column);
+int edit_field(FieldSpec& fspec) {
+  Editor e{fspec, static_cast<uint8_t*>(fspec.data), fspec.width < 0 ? 0 : fspec.width};
+  fspec.entered = 0;
+  fspec.changed = 0;
+  if (is_number_type(fspec.type)) start_number(e);
+  Markers markers = draw_markers(fspec);
+  set_cursor(fspec.row, fspec.column);
   int ended_by_scan = 0;
   for (;;) {
     if (e.error != NO_ERROR) {
-      if (spec.mode == 8 && (e.error == AT_LEFT_END || e.error == AT_RIGHT_END)) {
+      if (fspec.mode == 8 && (e.error == AT_LEFT_END || e.error == AT_RIGHT_END)) {
         e.result = e.error;
         break;
       }
@@ -327,10 +327,10 @@ int edit_field(FieldSpec& spec) {
     if (e.result >= 0) break;
   }
   remove_markers(markers);
-  if (is_date_or_time(spec.type)) complete_date_time(e);
-  if (is_number_type(spec.type)) store_number(e);
-  if (spec.mode == 7 && is_text_type(spec.type)) right_justify(e);
-  if (spec.entered == 0) spec.entered = int16_t(e.pos);
+  if (is_date_or_time(fspec.type)) complete_date_time(e);
+  if (is_number_type(fspec.type)) store_number(e);
+  if (fspec.mode == 7 && is_text_type(fspec.type)) right_justify(e);
+  if (fspec.entered == 0) fspec.entered = int16_t(e.pos);
   if (ended_by_scan == SCAN_SHIFT_F7 && global_functions().change_current_supplier)
     global_functions().change_current_supplier();
   if (ended_by_scan == SCAN_SHIFT_F8 && global_functions().customer_open_items)

@@ -17,7 +17,7 @@ enum : int {
 constexpr int ENTRY_SIZE = 20;
 
 struct Editor {
-  FieldSpec& spec;
+  FieldSpec& fspec;
   uint8_t* text;   // the data as bytes (text, date and time types)
   int width;
   int pos = 0;     // cursor in the field; for numbers the length of the entry
@@ -51,7 +51,7 @@ void clear_number(Editor& e);
 int number_cursor_column(const Editor& e);
 void store_number(Editor& e);
 // The stored value right-aligned in the field (calculator transfer, end).
-void show_stored_number(const FieldSpec& spec);
+void show_stored_number(const FieldSpec& fspec);
 
 // Shows `n` bytes of text at (row, column) of the current window, a zero
 // byte as a blank.

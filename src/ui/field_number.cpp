@@ -20,7 +20,7 @@ int decimals_of(const FieldSpec& s) { return s.type == FIELD_INT ? 0 : (s.decima
 
 // Places for the integer part, minus sign included.
 int integer_places(const Editor& e) {
-  int d = decimals_of(e.spec);
+  int d = decimals_of(e.fspec);
   return d > 0 ? e.width - d - 1 : e.width;
 }
 
@@ -34,11 +34,11 @@ void show_right_aligned(const FieldSpec& s, const std::string& text) {
 
 void draw_entry(const Editor& e) {
   std::string entry = e.entry;
-  if (e.spec.type == FIELD_INT) {
-    show_right_aligned(e.spec, entry);
+  if (e.fspec.type == FIELD_INT) {
+    show_right_aligned(e.fspec, entry);
     return;
   }
-  int d = decimals_of(e.spec);
+  int d = decimals_of(e.fspec);
   size_t dot = entry.find('.');
   std::string ip = entry.substr(0, dot);
   std::string dp = dot == std::string::npos ? "" : entry.substr(dot + 1);
@@ -46,19 +46,19 @@ void draw_entry(const Editor& e) {
   if (int(ip.size()) > integer_places(e)) ip = std::string(entry.substr(0, dot));
   std::string shown = ip;
   if (d > 0) shown += '.' + dp + std::string(size_t(d) - dp.size(), '0');
-  show_right_aligned(e.spec, shown);
+  show_right_aligned(e.fspec, shown);
 }
 
 // The first accepted key blanks what the field showed before.
 void begin_typing(Editor& e) {
   if (!e.started) {
-    set_cursor(e.spec.row, e.spec.column);
+    set_cursor(e.fspec.row, e.fspec.column);
     clear_field_display(reinterpret_cast<uint8_t*>(e.entry), e.width < ENTRY_SIZE ? e.width : ENTRY_SIZE);
     e.entry[0] = 0;
     e.pos = 0;
     e.started = true;
   }
-  e.spec.changed = 1;
+  e.fspec.changed = 1;
   e.convert = true;
 }
 
@@ -88,7 +88,7 @@ void start_number(Editor& e) {
   e.entry[0] = 0;
   e.pos = 0;
   e.point = false;
-  e.free_decimals = decimals_of(e.spec);
+  e.free_decimals = decimals_of(e.fspec);
   e.started = false;
   e.convert = false;
 }
@@ -98,7 +98,7 @@ void type_number_char(Editor& e, int ch) {
     e.error = ERR_TOO_LONG;
     return;
   }
-  if (e.spec.type == FIELD_INT) {
+  if (e.fspec.type == FIELD_INT) {
     if (!is_digit(ch) && !(ch == '-' && (e.pos == 0 || !e.started))) return;  // ignored silently
     begin_typing(e);
     append(e, char(ch));
@@ -111,7 +111,7 @@ void type_number_char(Editor& e, int ch) {
     return;
   }
   bool fresh = !e.started;
-  int d = decimals_of(e.spec);
+  int d = decimals_of(e.fspec);
   if (is_digit(ch)) {
     if (!fresh && !e.point && e.pos >= integer_places(e)) {
       e.error = ERR_TOO_LONG;
@@ -148,30 +148,30 @@ void backspace_number(Editor& e) {
   e.entry[e.pos] = 0;
   if (removed == '.') {
     e.point = false;
-    e.free_decimals = decimals_of(e.spec);
+    e.free_decimals = decimals_of(e.fspec);
   } else if (e.point) {
     ++e.free_decimals;
   }
-  e.spec.changed = 1;
+  e.fspec.changed = 1;
   e.convert = true;
-  if (e.pos == 0 && e.spec.type == FIELD_INT) {
-    show_right_aligned(e.spec, "");
+  if (e.pos == 0 && e.fspec.type == FIELD_INT) {
+    show_right_aligned(e.fspec, "");
     return;
   }
   draw_entry(e);
 }
 
 void clear_number(Editor& e) {
-  set_cursor(e.spec.row, e.spec.column);
+  set_cursor(e.fspec.row, e.fspec.column);
   clear_field_display(reinterpret_cast<uint8_t*>(e.entry), e.width < ENTRY_SIZE ? e.width : ENTRY_SIZE);
   start_number(e);
   e.started = true;
   e.convert = true;
-  e.spec.changed = 1;
+  e.fspec.changed = 1;
 }
 
 int number_cursor_column(const Editor& e) {
-  int d = decimals_of(e.spec);
+  int d = decimals_of(e.fspec);
   if (d == 0) return e.width - 1;
   if (!e.point) return e.width - e.free_decimals - 2;
   return e.width - e.free_decimals;
@@ -179,25 +179,25 @@ int number_cursor_column(const Editor& e) {
 
 void store_number(Editor& e) {
   if (!e.convert) return;
-  switch (e.spec.type) {
+  switch (e.fspec.type) {
     case FIELD_INT: {
       long v = parse_long(e.entry);
       int16_t i = int16_t(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v);
-      std::memcpy(e.spec.data, &i, sizeof i);
+      std::memcpy(e.fspec.data, &i, sizeof i);
       break;
     }
     case FIELD_FLOAT: {
       float f = float(parse_double(e.entry));
-      std::memcpy(e.spec.data, &f, sizeof f);
+      std::memcpy(e.fspec.data, &f, sizeof f);
       break;
     }
     default: {
       double v = parse_double(e.entry);
-      std::memcpy(e.spec.data, &v, sizeof v);
+      std::memcpy(e.fspec.data, &v, sizeof v);
       break;
     }
   }
-  show_stored_number(e.spec);
+  show_stored_number(e.fspec);
 }
 
 void show_stored_number(const FieldSpec& s) {

@@ -40,7 +40,7 @@ enum EditResult : int {
   EDIT_ALT_F1 = 104, EDIT_CTRL_PGDN = 118, EDIT_CTRL_PGUP = 132,
 };
 
-int edit_field(FieldSpec& spec);
+int edit_field(FieldSpec& fspec);
 void clear_field_display(uint8_t* buffer, int n);
 void show_free_memory();
 void dump_screen_to_file();

@@ -130,14 +130,14 @@ TEST_F(Calculator, WindowsGoAndScreenComesBack) {
 TEST_F(Calculator, AltTInAFieldTakesTheResult) {
   // Through the field editor: the result is stored and shown in the field.
   int16_t value = 1;
-  ui::FieldSpec spec;
-  spec.data = &value;
-  spec.row = 20;
-  spec.column = 10;
-  spec.type = ui::FIELD_INT;
-  spec.width = 5;
+  ui::FieldSpec fspec;
+  fspec.data = &value;
+  fspec.row = 20;
+  fspec.column = 10;
+  fspec.type = ui::FIELD_INT;
+  fspec.width = 5;
   Script s(std::vector<int>{ALT_T} + typed("6*7=") + std::vector<int>{F1, ENTER});
-  EXPECT_EQ(ui::edit_field(spec), ui::EDIT_ENTER);
+  EXPECT_EQ(ui::edit_field(fspec), ui::EDIT_ENTER);
   EXPECT_EQ(value, 42);
   EXPECT_EQ(text_at(20, 10, 5), "   42");
 }
