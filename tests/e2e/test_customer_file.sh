@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The customer file in the real program: a customer entered through the
+# form is still there after the program was ended and started again, and
+# is found by its name in the selection list.
+. "$(dirname "$0")/lib.sh"
+make_firma
+start
+wait_for "Bitte geben Sie das neue Datum ein"
+keys Enter
+wait_for "Aufträge/Angebote         erfassen/ändern"
+keys Right Right Right
+wait_for "Kunden             Datei"
+keys Enter
+wait_for "neue Daten erfassen"
+keys Enter
+wait_for "Kunden-Datei"
+wait_for "neu erfassen"
+keys 4711 Enter
+wait_for "F1 Speichern"
+keys 2 Enter
+wait_for "Sehr geehrte Frau"
+keys Down Down "Erika" Enter "Mustermann" Enter Enter "Heideweg 3" Enter "5000 Köln 1" Enter
+keys "0221/4711" F1
+sleep 0.3
+wait_for "Nummer eingeben und Return"
+screen | grep -qF "Mustermann" && fail "the form was not cleared after saving"
+keys Escape
+wait_for "neue Daten erfassen"
+keys Escape
+sleep 0.3
+keys Right Right Right Right Enter          # "Programm beenden"
+rc=$(wait_exit)
+[ "$rc" = 0 ] || fail "exit code $rc"
+
+tmux kill-session -t "$SESSION"
+rm -f "$WORK/rc"
+start
+wait_for "Bitte geben Sie das neue Datum ein"
+keys Enter
+wait_for "Aufträge/Angebote         erfassen/ändern"
+keys Right Right Right
+wait_for "Kunden             Datei"
+keys Enter
+wait_for "bestehende Daten suchen/ändern"
+keys Down Enter
+wait_for "suchen / ändern"
+keys Down "muster" Enter
+wait_for "Weitere Informationen zum unterlegten Kunden"
+screen | grep -qF "MUSTERMANN" || fail "the customer is not in the list"
+screen | grep -qF "0221/4711" || fail "the panel does not show the telephone"
+keys Enter
+wait_for "Heideweg 3"
+screen | grep -qF "Sehr geehrte Frau" || fail "the letter salutation was not kept"
+screen | grep -qE "Kunden-Nr\. +: +4711" || fail "the number was not kept"
+keys Escape
+wait_for "Wirklich beenden (J/N) ?"
+keys J Enter
+wait_for "Suchbegriff und Return"
+keys Escape
+wait_for "bestehende Daten suchen/ändern"
+keys Escape
+sleep 0.3
+keys Right Right Right Right Enter
+rc=$(wait_exit)
+[ "$rc" = 0 ] || fail "exit code $rc"
+echo "PASS"
