@@ -118,3 +118,25 @@ TEST_F(ArticlePrices, LabourMinutesSetTheNetPriceFromTheMinuteRate) {
 }  // namespace
 
 }  // namespace masterfiles_test
+
+namespace masterfiles_test {
+
+namespace {
+
+TEST_F(ArticlePrices, F7OnTheProductGroupChoosesAGroupOfTheCurrentSupplier) {
+  add_supplier("00001", "Meier");
+  add_group("00001", "G1", "Rohre");
+  add_group("00001", "G2", "Fittings");
+  add_group("00002", "G0", "Fremd");
+  current_supplier_is("00001");
+  auto shots = edit(F_AARTIKEL, master::MODE_NEW,
+                    std::vector<int>{'R', '1', ENTER, DOWN, DOWN, DOWN, F7, SNAP, DOWN, ENTER, F1, ESC});
+  EXPECT_EQ(shots[0].find("Fremd"), std::string::npos) << shots[0];
+  EXPECT_NE(shots[0].find("Weitere Informationen zur Warengruppe"), std::string::npos);
+  ASSERT_EQ(find(F_AARTIKEL, {{30, "00001"}, {0, "R1"}}), 0);
+  EXPECT_EQ(trimmed(F_AARTIKEL, 29), "G2");
+}
+
+}  // namespace
+
+}  // namespace masterfiles_test

@@ -107,3 +107,21 @@ TEST_F(JumboEditor, TheLinesSupplierBecomesCurrentAndTheEntrySupplierIsGivenBack
 }  // namespace
 
 }  // namespace masterfiles_test
+
+namespace masterfiles_test {
+
+namespace {
+
+TEST_F(JumboEditor, F7OnAComponentChoosesFromTheCurrentSuppliersArticles) {
+  add_article("00001", "R2", "Rohrbogen");
+  add_article("00002", "R1", "Fremdrohr");
+  auto shots = edit(F_AJUMBO, master::MODE_NEW,
+                    open_j1() + std::vector<int>{ENTER, ENTER, F7, SNAP, DOWN, ENTER, F1, ESC});
+  EXPECT_EQ(shots[0].find("Fremdrohr"), std::string::npos) << shots[0];
+  std::vector<std::string> lines = stored_lines();
+  EXPECT_EQ(lines[0], "R2/0/00001");
+}
+
+}  // namespace
+
+}  // namespace masterfiles_test
