@@ -321,18 +321,18 @@ void edit_master_file(int file, int long_text_file, int mode) {
     FieldBefore before;
     before.take(file, d);
     RecordGuard guard(file);
-    ui::FieldSpec spec = field_spec(file, d);
+    ui::FieldSpec input = field_spec(file, d);
     field_colours();
-    int r = ui::edit_field(spec);
+    int r = ui::edit_field(input);
     if (r == ui::EDIT_LEFT_BY_GLOBAL) {
       // Shift+F7 or Shift+F8 ran a tool; the typed value stays.
       guard.restore(&d);
       continue;
     }
-    bool changed = spec.changed || before.differs(file, d);
+    bool changed = input.changed || before.differs(file, d);
     if (d.role > 1 && r != ui::EDIT_F1 && run_role(e, e.current, changed) == ROLE_STAY) continue;
     if (e.editing) edit_key(e, r);
-    else search_key(e, r, spec.entered);
+    else search_key(e, r, input.entered);
   }
   ui::show_page(0);
   ui::select_output_page(0);

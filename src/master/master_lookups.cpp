@@ -163,13 +163,13 @@ bool search_window(Editor& e) {
   for (;;) {
     const SearchField& f = fields[i];
     field_colours();
-    ui::FieldSpec spec;
-    spec.data = f.field.data;
-    spec.row = int16_t(2 + i);
-    spec.column = 16;
-    spec.type = int16_t(f.field.type == FT_UPPER ? FT_UPPER : FT_TEXT);
-    spec.width = int16_t(f.field.length > 50 ? 50 : f.field.length);
-    int r = ui::edit_field(spec);
+    ui::FieldSpec input;
+    input.data = f.field.data;
+    input.row = int16_t(2 + i);
+    input.column = 16;
+    input.type = int16_t(f.field.type == FT_UPPER ? FT_UPPER : FT_TEXT);
+    input.width = int16_t(f.field.length > 50 ? 50 : f.field.length);
+    int r = ui::edit_field(input);
     if (r == ui::EDIT_ESC) break;
     if (r == ui::EDIT_HELP) {
       int slot = 0;
@@ -177,7 +177,7 @@ bool search_window(Editor& e) {
         if (field_ptr(e.file, d.slot) == f.field.data) slot = d.slot;
       ui::show_help(uint16_t(e.file * 100 + slot + 1));
     } else if (r == ui::EDIT_F7) {
-      int typed = spec.entered;
+      int typed = input.entered;
       int rc = f.key_slot == 1 && typed == 0 ? select_record(e.file, 1, 0) : browse_records(e.file, f.key_slot, typed);
       if (rc == 0) {
         loaded = true;

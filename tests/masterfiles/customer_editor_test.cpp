@@ -110,3 +110,24 @@ TEST_F(CustomerEditor, CtrlPageDownSavesAndShowsTheNextCustomerByTheLastSearch) 
 }  // namespace
 
 }  // namespace masterfiles_test
+
+namespace masterfiles_test {
+
+namespace {
+
+TEST_F(CustomerEditor, ModeThreeEditsTheRecordInTheWorkingRecordAndEndsWithTheSave) {
+  // As the order entry hands over a customer that does not exist yet.
+  clear_record(F_AKUNDEN);
+  take_before_image(F_AKUNDEN);
+  set_text(F_AKUNDEN, 0, customer_no(9));
+  set_text(F_AKUNDEN, 5, "Neu");
+  auto shots = edit(F_AKUNDEN, master::MODE_RECORD, std::vector<int>{SNAP, '2', ENTER, F1});
+  EXPECT_NE(row_of(shots[0], NAME_ROW).find("Neu"), std::string::npos) << shots[0];
+  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(9)}}), 0);
+  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Neu");
+  EXPECT_EQ(trimmed(F_AKUNDEN, 2), "Frau");
+}
+
+}  // namespace
+
+}  // namespace masterfiles_test
