@@ -2,7 +2,6 @@
 // lists: details of the highlighted record below the rows.
 #include <cstring>
 
-#include "platform/cp437.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -79,7 +78,7 @@ void draw_panel(const ListWindow& w, int file) {
   repeat_char(' ', w.width - 1);
   set_colours(15, 4);
   set_cursor(p->header_row, 1);
-  write_text(platform::utf8_to_cp437(p->header).c_str());
+  write_text(p->header);
   set_colours(ColourScheme::LIST_FG, ColourScheme::LIST_BG);
   for (int i = 0; i < p->count; ++i) {
     set_cursor(p->header_row + 1 + i, 0);
