@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, or names the missing ones.
 set -u
-need=(cmake g++ make pkg-config libsqlite3-dev libncursesw5-dev googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
+need=(cmake g++ make pkg-config libsqlite3-dev libncurses-dev googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
