@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "shell/status_line.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -64,13 +63,23 @@ int open_list(int file, int key_slot, int prefix, bool browse, bool from_key, in
 
 }  // namespace
 
-const char* current_supplier() { return shell::status_line().current_supplier; }
+namespace {
+SupplierStatus& supplier_status() {
+  static SupplierStatus s;
+  return s;
+}
+}  // namespace
+
+void set_supplier_status(const SupplierStatus& status) { supplier_status() = status; }
+
+const char* current_supplier() {
+  return supplier_status().current ? supplier_status().current() : "     ";
+}
 
 void make_current_supplier(const uint8_t* number) {
   char n[6] = {};
   std::memcpy(n, number, 5);
-  shell::set_current_supplier(n);
-  shell::show_supplier_status(n);
+  if (supplier_status().make_current) supplier_status().make_current(n);
 }
 
 const char* current_customer() { return record_access().current_customer; }
@@ -160,7 +169,6 @@ int choose_supplier(char* number) {
 }
 
 void init_record_lookup(int (*customer_search_dialog)()) {
-  shell::status_line().choose_supplier = choose_supplier;
   ui::selection_list_state().customer_search_dialog = customer_search_dialog;
 }
 

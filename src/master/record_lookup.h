@@ -44,12 +44,20 @@ ui::ListRequest list_columns(int file, int key_slot, bool browse);
 const char* current_supplier();
 void make_current_supplier(const uint8_t* number);
 
+// The status line keeps the current supplier; it hands its accessors over
+// at start-up so that record access does not depend on the shell.
+struct SupplierStatus {
+  const char* (*current)() = nullptr;                   // 5 characters
+  void (*make_current)(const char* number) = nullptr;  // both copies set, name shown
+};
+void set_supplier_status(const SupplierStatus& status);
+
 // The supplier chosen in the list by name; 0 with its number (5
 // characters) in `number`. Behind Shift+F7 and "Lieferanten wechseln".
 int choose_supplier(char* number);
 
-// Registers the supplier choice with the status line and the customer
-// search (F7 in the invoice search; may be null); called once at start-up.
+// Registers the customer search (F7 in the invoice search; may be null);
+// called once at start-up.
 void init_record_lookup(int (*customer_search_dialog)());
 
 }  // namespace master

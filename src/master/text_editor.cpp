@@ -10,7 +10,7 @@
 #include "platform/cp437.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
-#include "tools/tools.h"
+#include "ui/global_keys.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -106,7 +106,11 @@ void insert_before_current(Editor& e) {
 
 // A customer's note is opened from the customer information: its special
 // functions leave that one out, so it does not open within itself.
-void special_functions(int file) { tools::special_functions_menu(file == store::F_WARTEXT ? 4 : 5); }
+// Inside a customer note the popup leaves out "Kunden Informationen",
+// which would open the note again.
+void special_functions(int file) {
+  if (auto menu = ui::global_functions().special_functions_menu) menu(file == store::F_WARTEXT ? 4 : 5);
+}
 
 // Shift+F10 in a help text: the text is copied to another number and
 // editing goes on there; the text under the old number stays as stored.

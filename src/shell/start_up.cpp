@@ -117,6 +117,7 @@ int start_up(int argc, char** argv) {
   // 4. Clock off, command-line tag.
   init_status_line();
   master::init_record_lookup(tools::customer_search_dialog);
+  status_line().choose_supplier = master::choose_supplier;
   tools::init_special_functions();
   set_clock(false);
   set_command_line_tag(argc, argv);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "master/record_lookup.h"
 #include "platform/display.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -53,6 +54,18 @@ void init_status_line() {
   hooks.stamp_page = stamp_page;
   ui::set_screen_hooks(hooks);
   ui::global_functions().change_current_supplier = change_current_supplier;
+  connect_supplier_status();
+}
+
+void connect_supplier_status() {
+  // Storing article data of another supplier makes it current.
+  master::SupplierStatus supplier;
+  supplier.current = [] { return static_cast<const char*>(status_line().current_supplier); };
+  supplier.make_current = [](const char* number) {
+    set_current_supplier(number);
+    show_supplier_status(number);
+  };
+  master::set_supplier_status(supplier);
 }
 
 void set_clock(bool on) { status_line().clock_on = on; }

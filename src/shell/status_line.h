@@ -34,6 +34,9 @@ void reset_status_line();
 // Hooks the clock into the key wait and the date, time and supplier
 // stamping into every screen page the screen loader fills.
 void init_status_line();
+// Lets record access read and change the current supplier (part of
+// init_status_line).
+void connect_supplier_status();
 
 void set_clock(bool on);
 bool clock_is_on();

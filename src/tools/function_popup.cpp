@@ -49,6 +49,7 @@ void special_functions_menu(int items) {
 void init_special_functions() {
   ui::GlobalFunctions& g = ui::global_functions();
   g.special_functions = special_functions;
+  g.special_functions_menu = special_functions_menu;
   g.appointment_calendar = calendar;
   g.pocket_calculator = pocket_calculator;
   g.customer_open_items = customer_open_items;

@@ -6,6 +6,7 @@ namespace ui {
 
 struct GlobalFunctions {
   void (*special_functions)() = nullptr;              // F9
+  void (*special_functions_menu)(int items) = nullptr;  // the popup with its first `items` entries
   void (*appointment_calendar)(const char* owner) = nullptr;  // Alt+K, owner of 5 characters
   void (*pocket_calculator)(void* data, int type) = nullptr;  // Alt+T, transfer into a field
   void (*change_current_supplier)() = nullptr;        // Shift+F7

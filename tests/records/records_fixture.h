@@ -110,7 +110,10 @@ class RecordsTest : public ScreenTest {
     return rc;
   }
 
-  static void current_supplier_is(const std::string& nr) { shell::set_current_supplier(nr.c_str()); }
+  static void current_supplier_is(const std::string& nr) {
+    shell::connect_supplier_status();
+    shell::set_current_supplier(nr.c_str());
+  }
   // A field as UTF-8 without trailing blanks.
   static std::string trimmed(int file, int slot) { return platform::cp437_to_utf8(get_trimmed(file, slot)); }
 
