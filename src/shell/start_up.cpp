@@ -105,6 +105,12 @@ int start_up(int argc, char** argv) {
     std::fprintf(stderr, "auftrag: Das Programm braucht ein Terminal (mindestens 80 x 25 Zeichen).\n");
     return 1;
   }
+  prepare_program(argc, argv);
+  // 16.
+  run_main_menu();
+}
+
+void prepare_program(int argc, char** argv) {
   // 1. Colour table and display.
   ui::load_colour_table();
   // 2. Exit actions.
@@ -153,8 +159,6 @@ int start_up(int argc, char** argv) {
   // 15. Printer forms present in the company directory.
   store::company_settings().header_form = file_exists("ZABKOPF.FOR");
   store::company_settings().footer_form = file_exists("ZABFUSS.FOR");
-  // 16.
-  run_main_menu();
 }
 
 }  // namespace shell

@@ -5,4 +5,9 @@ namespace shell {
 // today's date and runs the main menu; does not return.
 int start_up(int argc, char** argv);
 
+// Steps before the main menu on an open terminal: screen, exit actions,
+// dictionaries, data files, parameters, today's date, menu bar, supplier.
+// A missing dictionary or unusable file set ends the program.
+void prepare_program(int argc, char** argv);
+
 }  // namespace shell
