@@ -5,10 +5,13 @@ DELIVERED=$2
 SESSION="auftrag-e2e-$$"
 WORK=$(mktemp -d)
 export TERM=xterm-256color
+export LANG=C.UTF-8
+# A tmux server of our own, in UTF-8 whatever the caller's locale.
+tmux() { command tmux -L "$SESSION" -u "$@"; }
 export ASAN_OPTIONS=detect_leaks=0
 
 cleanup() {
-  tmux kill-session -t "$SESSION" 2>/dev/null
+  tmux kill-server 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -33,6 +36,9 @@ start() {
 }
 
 screen() { tmux capture-pane -p -t "$SESSION"; }
+
+# Ends the program's session (the server stays for the next start).
+stop() { tmux kill-session -t "$SESSION" 2>/dev/null; }
 
 keys() { tmux send-keys -t "$SESSION" "$@"; }
 

@@ -10,7 +10,7 @@ wait_for "Keine Maskendatei für aufmat !"
 keys Enter
 rc=$(wait_exit)
 [ "$rc" = 1 ] || fail "exit code $rc after a missing dictionary"
-tmux kill-session -t "$SESSION"
+stop
 
 rm -f "$WORK/rc"
 cp "$DELIVERED/aufmat.par" "$WORK/firma/"
@@ -21,7 +21,7 @@ wait_for "Bitte das Reparatur-Programm anwählen !"
 keys Enter
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "exit code $rc after a broken file set"
-tmux kill-session -t "$SESSION"
+stop
 
 # A database file that is not ours is named and left as it is.
 rm -f "$WORK/rc"

@@ -15,7 +15,7 @@ for sig in TERM HUP; do
   [ "$rc" = 0 ] || fail "exit code $rc after SIG$sig"
   wait_for "PROGRAMM-ENDE"
   screen | grep -qF "Aufträge/Angebote" && fail "menu still on screen after SIG$sig: terminal not restored"
-  tmux kill-session -t "$SESSION"
+  stop
 done
 [ -s "$WORK/firma/auftrag.db" ] || fail "database missing"
 echo "PASS"

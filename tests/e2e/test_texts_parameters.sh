@@ -45,7 +45,7 @@ wait_for "Dateien       bearbeiten"
 keys Right Right Right Right Enter          # "Programm beenden"
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "exit code $rc"
-tmux kill-session -t "$SESSION"
+stop
 rm -f "$WORK/rc"
 start
 wait_for "Bitte geben Sie das neue Datum ein"
