@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/crash_guard.h"
 #include "platform/colour_plan.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
@@ -151,10 +152,13 @@ void close_at_exit() { terminal_close(); }
 
 int open_curses(const char* term, FILE* out, FILE* in, bool own_files) {
   TerminalState& t = terminal_state();
+  // Before curses changes the terminal: a crash puts these settings back.
+  arm_crash_guard(fileno(in), fileno(out));
   choose_locale();
   use_tioctl(TRUE);  // the real window size wins over stale LINES/COLUMNS
   SCREEN* screen = newterm(term, out, in);
   if (!screen) {
+    disarm_crash_guard();
     std::fprintf(stderr, "auftrag: unbekannter Terminaltyp \"%s\"\n", term ? term : std::getenv("TERM") ? std::getenv("TERM") : "");
     if (own_files) {
       std::fclose(out);
@@ -225,6 +229,7 @@ void terminal_close() {
   if (t.backend != Backend::TERMINAL) return;
   curs_set(1);
   endwin();
+  disarm_crash_guard();
   delscreen(t.screen);
   if (t.own_files) {
     std::fclose(t.out);
