@@ -12,15 +12,6 @@
 
 namespace shell {
 
-void highlight_bar_entry(int bar) {
-  int col = bar == 1 ? 1 : 10 * (bar - 1);
-  int width = bar == 1 ? 8 : 9;
-  ui::enter_full_screen();
-  ui::set_cursor(1, col);
-  ui::paint_attributes(15, 9, width);
-  ui::leave_full_screen();
-}
-
 void rederive_parameters() {
   store::read_single_record(store::F_APARAMS);
   store::derive_company_settings();

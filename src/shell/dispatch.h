@@ -6,9 +6,6 @@ namespace shell {
 // Runs what a menu item stands for. `item_text` names the item.
 void run_action(const ItemAction& action, const char* item_text);
 
-// Marks bar entry `bar` (1..8) on row 1 of the main screen.
-void highlight_bar_entry(int bar);
-
 // Reads the company parameters again and derives the settings from them.
 void rederive_parameters();
 

@@ -40,7 +40,7 @@ void repaint_bar_row() {
   ui::set_colours(ui::ColourScheme::NORMAL_FG, ui::ColourScheme::NORMAL_BG);
   ui::set_cursor(1, 0);
   ui::paint_attributes(ui::ColourScheme::NORMAL_FG, ui::ColourScheme::NORMAL_BG, 80);
-  highlight_bar_entry(shell_state().current_bar);
+  ui::highlight_bar_entry(shell_state().current_bar);
 }
 
 enum class LevelEnd { STAY, BAR_MOVED };

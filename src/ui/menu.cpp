@@ -199,6 +199,10 @@ int pull_down_menu(MenuTable table, int n, int current, int top, int left, int m
 void show_menu_bar(int entries, int current) {
   show_screen(MAIN_SCREEN, 1);
   if (current < 1 || current > entries) return;
+  highlight_bar_entry(current);
+}
+
+void highlight_bar_entry(int current) {
   int col = current == 1 ? 1 : 10 * (current - 1);
   int width = current == 1 ? 8 : 9;
   ScreenState& s = screen_state();

@@ -13,5 +13,8 @@ using MenuTable = const char* const*;
 
 int pull_down_menu(MenuTable table, int n, int current, int top, int left, int mode, unsigned help_base);
 void show_menu_bar(int entries, int current);
+// Marks bar entry `current` (1..8) on row 1 without redrawing the screen;
+// the cursor stays where it was.
+void highlight_bar_entry(int current);
 
 }  // namespace ui
