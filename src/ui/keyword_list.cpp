@@ -163,16 +163,9 @@ struct KeywordList {
         forget_remembered_search();
         return -1;
       }
-      switch (scan) {
-        case platform::SCAN_F10: show_help(HELP_KEYWORD_LIST); break;
-        case platform::SCAN_DOWN: run(true, 1, false); break;
-        case platform::SCAN_UP: run(false, 1, false); break;
-        case platform::SCAN_PGDN: run(true, KEYWORD_ROWS, false); break;
-        case platform::SCAN_PGUP: run(false, KEYWORD_ROWS, false); break;
-        case platform::SCAN_END: run(true, 1 << 30, true); break;
-        case platform::SCAN_HOME: run(false, 1 << 30, true); break;
-        default: break;
-      }
+      list::Movement m;
+      if (scan == platform::SCAN_F10) show_help(HELP_KEYWORD_LIST);
+      else if (list::movement_for(uint8_t(scan), KEYWORD_ROWS, m)) run(m.forward, m.steps, m.interruptible);
     }
   }
 };
@@ -182,21 +175,7 @@ struct KeywordList {
 int run_keyword_list(const ListRequest& request) {
   KeywordList l(request);
   if (l.walk.key_no == 0) return store::ERR_BAD_FILE;
-  save_cursor_position();
-  save_attribute();
-  set_cursor_size(0);
-  int rc = -1;
-  if (l.win.open_window(request, KEYWORD_ROWS)) {
-    store::set_lock_mode(2);
-    l.fill();
-    rc = l.loop();
-    store::set_lock_mode(0);
-    l.win.close();
-  }
-  restore_attribute();
-  restore_cursor_position();
-  set_cursor_size(7);
-  return rc;
+  return list::run_modal(l, request, KEYWORD_ROWS);
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -201,6 +202,19 @@ bool escape_pressed() {
 void no_further_entry(ListWindow& w) {
   sound_tone(50, 5);
   w.message("Kein weiterer Eintrag !");
+}
+
+bool movement_for(uint8_t scan, int page_rows, Movement& m) {
+  constexpr int ALL = 1 << 30;
+  switch (scan) {
+    case platform::SCAN_DOWN: m = {true, 1, false}; return true;
+    case platform::SCAN_UP: m = {false, 1, false}; return true;
+    case platform::SCAN_PGDN: m = {true, page_rows, false}; return true;
+    case platform::SCAN_PGUP: m = {false, page_rows, false}; return true;
+    case platform::SCAN_END: m = {true, ALL, true}; return true;
+    case platform::SCAN_HOME: m = {false, ALL, true}; return true;
+    default: return false;
+  }
 }
 
 }  // namespace ui::list

@@ -4,6 +4,8 @@
 // the list window with its highlight and message row.
 #include <cstdint>
 
+#include "store/keyed_store.h"
+#include "ui/screen.h"
 #include "ui/selection_list.h"
 
 namespace ui::list {
@@ -71,6 +73,38 @@ int rows_for_file(int file);
 // A key press of ESC while a long run goes on.
 bool escape_pressed();
 void no_further_entry(ListWindow& w);
+
+// What a movement key asks of a list: the direction, how many steps, and
+// whether ESC may stop the run (End and Home). False for other keys.
+struct Movement {
+  bool forward = true;
+  int steps = 1;
+  bool interruptible = false;
+};
+bool movement_for(uint8_t scan, int page_rows, Movement& m);
+
+// Shows a list modally: the cursor hidden, cursor and colours saved, the
+// window opened with `rows`, lock mode 2 while it is shown. `List` offers
+// `win`, `fill()` and `loop()`; `decorate` draws what stands below the rows.
+template <class List>
+int run_modal(List& l, const ListRequest& r, int rows, void (*decorate)(const ListWindow&, int file) = nullptr) {
+  save_cursor_position();
+  save_attribute();
+  set_cursor_size(0);
+  int rc = -1;
+  if (l.win.open_window(r, rows)) {
+    if (decorate) decorate(l.win, r.file);
+    store::set_lock_mode(2);
+    l.fill();
+    rc = l.loop();
+    store::set_lock_mode(0);
+    l.win.close();
+  }
+  restore_attribute();
+  restore_cursor_position();
+  set_cursor_size(7);
+  return rc;
+}
 
 }  // namespace ui::list
 

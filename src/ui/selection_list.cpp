@@ -208,16 +208,9 @@ struct SelectionList {
         forget_remembered_search();
         return -1;
       }
-      switch (scan) {
-        case platform::SCAN_F10: show_help(HELP_SELECTION_LIST); break;
-        case platform::SCAN_DOWN: run(true, 1, false); break;
-        case platform::SCAN_UP: run(false, 1, false); break;
-        case platform::SCAN_PGDN: run(true, win.rows_per_page, false); break;
-        case platform::SCAN_PGUP: run(false, win.rows_per_page, false); break;
-        case platform::SCAN_END: run(true, 1 << 30, true); break;
-        case platform::SCAN_HOME: run(false, 1 << 30, true); break;
-        default: break;
-      }
+      list::Movement m;
+      if (scan == platform::SCAN_F10) show_help(HELP_SELECTION_LIST);
+      else if (list::movement_for(uint8_t(scan), win.rows_per_page, m)) run(m.forward, m.steps, m.interruptible);
     }
   }
 };
@@ -227,22 +220,7 @@ struct SelectionList {
 int run_selection_list(const ListRequest& request) {
   SelectionList l(request);
   if (l.walk.key_no == 0) return store::ERR_BAD_FILE;
-  save_cursor_position();
-  save_attribute();
-  set_cursor_size(0);
-  int rc = -1;
-  if (l.win.open_window(request, list::rows_for_file(request.file))) {
-    list::draw_panel(l.win, request.file);
-    store::set_lock_mode(2);
-    l.fill();
-    rc = l.loop();
-    store::set_lock_mode(0);
-    l.win.close();
-  }
-  restore_attribute();
-  restore_cursor_position();
-  set_cursor_size(7);
-  return rc;
+  return list::run_modal(l, request, list::rows_for_file(request.file), list::draw_panel);
 }
 
 namespace {
