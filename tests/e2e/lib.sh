@@ -35,6 +35,15 @@ start() {
   tmux set-option -t "$SESSION" status off >/dev/null
 }
 
+# start_to_menu [args...]: starts the program, confirms today's date and
+# waits for the first pull-down.
+start_to_menu() {
+  start "$@"
+  wait_for "Bitte geben Sie das neue Datum ein"
+  keys Enter
+  wait_for "Aufträge/Angebote         erfassen/ändern"
+}
+
 screen() { tmux capture-pane -p -t "$SESSION"; }
 
 # Ends the program's session (the server stays for the next start).

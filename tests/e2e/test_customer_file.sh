@@ -4,10 +4,7 @@
 # is found by its name in the selection list.
 . "$(dirname "$0")/lib.sh"
 make_firma
-start
-wait_for "Bitte geben Sie das neue Datum ein"
-keys Enter
-wait_for "Aufträge/Angebote         erfassen/ändern"
+start_to_menu
 keys Right Right Right
 wait_for "Kunden             Datei"
 keys Enter
@@ -34,10 +31,7 @@ rc=$(wait_exit)
 
 stop
 rm -f "$WORK/rc"
-start
-wait_for "Bitte geben Sie das neue Datum ein"
-keys Enter
-wait_for "Aufträge/Angebote         erfassen/ändern"
+start_to_menu
 keys Right Right Right
 wait_for "Kunden             Datei"
 keys Enter

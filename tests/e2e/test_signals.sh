@@ -5,10 +5,7 @@
 make_firma
 for sig in TERM HUP; do
   rm -f "$WORK/rc"
-  start
-  wait_for "Bitte geben Sie das neue Datum ein"
-  keys Enter
-  wait_for "Aufträge/Angebote         erfassen/ändern"
+  start_to_menu
   pid=$(pgrep -n -f "^$BIN") || fail "no program process"
   kill -s "$sig" "$pid"
   rc=$(wait_exit)

@@ -5,10 +5,7 @@
 # still there after a restart.
 . "$(dirname "$0")/lib.sh"
 make_firma
-start
-wait_for "Bitte geben Sie das neue Datum ein"
-keys Enter
-wait_for "Aufträge/Angebote         erfassen/ändern"
+start_to_menu
 keys Right Right Right
 wait_for "Kopf & Fußtext     Datei"
 keys Up Up Up Enter
@@ -47,10 +44,7 @@ rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "exit code $rc"
 stop
 rm -f "$WORK/rc"
-start
-wait_for "Bitte geben Sie das neue Datum ein"
-keys Enter
-wait_for "Aufträge/Angebote         erfassen/ändern"
+start_to_menu
 keys Right Right Right Up Enter
 wait_for "Seite 1 von 4"
 keys NPage

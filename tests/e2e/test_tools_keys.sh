@@ -5,10 +5,7 @@
 # open items.
 . "$(dirname "$0")/lib.sh"
 make_firma
-start
-wait_for "Bitte geben Sie das neue Datum ein"
-keys Enter
-wait_for "Aufträge/Angebote         erfassen/ändern"
+start_to_menu
 
 keys F9
 wait_for "Sonderfunktionen"
