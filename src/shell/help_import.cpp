@@ -88,7 +88,8 @@ bool write_record(const char* path, const std::map<unsigned, uint32_t>& record) 
 int import_help_texts(const char* delivered, const char* record_path) {
   std::vector<DeliveredText> texts;
   if (!read_delivered(delivered, texts)) return 0;  // nothing delivered: nothing to do
-  std::map<unsigned, uint32_t> record = read_record(record_path);
+  const std::map<unsigned, uint32_t> as_read = read_record(record_path);
+  std::map<unsigned, uint32_t> record = as_read;
   int width = ui::help_line_width();
   int changed = 0, failed = 0;
   store::begin_batch();
@@ -117,7 +118,7 @@ int import_help_texts(const char* delivered, const char* record_path) {
     ++changed;
   }
   store::end_batch();
-  write_record(record_path, record);
+  if (record != as_read) write_record(record_path, record);  // most starts change nothing
   return failed ? -1 : changed;
 }
 
