@@ -12,7 +12,12 @@ namespace store {
 //     2  add/rewrite would duplicate a unique key (last_error_file: key)
 //    12  database cannot be opened, is damaged or is not ours
 //        (last_error_name: the database file)
-//    35  a write failed (disk full, I/O error); the store is as before
+//    13  no write access to the company directory or the database file
+//        (last_error_name: the file or directory)
+//    14  the company directory is on a network file system, where the
+//        database's locks do not hold (last_error_name: the directory)
+//    35  a write failed (I/O error); the store is as before
+//    36  the disk is full; the store is as before
 //    47  no file set open
 //    48  file or key number not in the file set, a bad file name, or a
 //        lock mode other than 0, 1, 2
@@ -21,6 +26,10 @@ namespace store {
 //   153  record length out of range (variable-length: shorter than the
 //        fixed part or longer than MAX_VARIABLE_RECORD; buffer too small)
 //   154  scan set not allocated
+//   155  the declared record length would cut data off stored records
+//        (last_error_name: the data file; last_length_conflict())
+//   156  the parameter file lacks a data file or key the program uses
+//        (last_error_file: the file slot or key number)
 constexpr int ERR_NONE = 0;
 constexpr int ERR_NOT_FOUND = 101;
 constexpr int ERR_LOCKED = 42;
@@ -28,10 +37,15 @@ constexpr int ERR_DUPLICATE_KEY = 2;   // add/rewrite would duplicate a unique k
 constexpr int ERR_NO_CURRENT = 100;    // no current record for rewrite/delete/next
 constexpr int ERR_BAD_FILE = 48;       // file or key number not in the file set
 constexpr int ERR_NOT_OPEN = 47;       // no file set open
-constexpr int ERR_IO = 35;             // database write failed (disk full, I/O)
+constexpr int ERR_IO = 35;             // database write failed (I/O)
+constexpr int ERR_DISK_FULL = 36;      // database write failed: no room on the disk
 constexpr int ERR_DATABASE = 12;       // database cannot be opened or is not ours
+constexpr int ERR_READ_ONLY = 13;      // no write access to directory or database
+constexpr int ERR_NETWORK_FS = 14;     // company directory on a network file system
 constexpr int ERR_BAD_LENGTH = 153;    // variable-length record size out of range
 constexpr int ERR_BAD_SET = 154;       // scan set slot not allocated
+constexpr int ERR_RECORDS_CUT = 155;   // shorter record length would lose data
+constexpr int ERR_FILE_SET_INCOMPLETE = 156;  // a data file or key of the program missing
 constexpr int ERR_DUPLICATE_NUMBER = 46;
 constexpr int ERR_TOO_MANY_KEYS = 107;
 constexpr int ERR_TOO_MANY_SEGMENTS = 109;
@@ -43,6 +57,22 @@ int last_error();
 int last_error_file();
 // The file a database error concerns (the database path), else "".
 const char* last_error_name();
+// Behind ERR_RECORDS_CUT: the length of the stored records and the
+// shorter one the parameter file declares.
+struct LengthConflict {
+  int stored = 0;
+  int declared = 0;
+};
+LengthConflict last_length_conflict();
+
+// The database's locks hold only on a local file system. The probe
+// returns the statfs type magic of a directory, or -1 when it cannot be
+// told; tests replace it (nullptr: the real statfs).
+using FileSystemProbe = long (*)(const char* directory);
+void set_file_system_probe(FileSystemProbe probe);
+// Whether a statfs type magic is one of the network file systems
+// (NFS, SMB/CIFS, AFS, Coda, NCP, 9P, Ceph, Lustre).
+bool network_file_system(long type_magic);
 
 struct FileSetDecl;
 constexpr const char* DATABASE_NAME = "auftrag.db";  // in the working directory

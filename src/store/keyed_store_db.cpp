@@ -2,6 +2,7 @@
 // new), its settings, errors, and closing.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "store/keyed_store_internal.h"
@@ -23,33 +24,48 @@ const char* const SETTINGS =
 
 enum Kind { DB_NEW, DB_OURS, DB_REFUSED };
 
-bool query_int(const char* sql, long long& v) {
+// `failed_rc` gets the code of a query that failed, for telling an access
+// failure (read-only, full) from a file that is not a database of ours.
+bool query_int(const char* sql, long long& v, int& failed_rc) {
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v2(state().db, sql, -1, &s, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(s);
   bool got = rc == SQLITE_ROW;
   if (got) v = sqlite3_column_int64(s, 0);
+  else if (rc != SQLITE_DONE) failed_rc = sqlite3_extended_errcode(state().db);
   sqlite3_finalize(s);
   return got;
 }
 
 // Whether the file is an empty database, ours, or something we must not
 // touch. Reads only.
-Kind classify() {
+Kind classify(int& failed_rc) {
+  failed_rc = SQLITE_OK;
   long long app = 0, tables = 0, format = 0;
-  if (!query_int("PRAGMA application_id", app) || !query_int("SELECT count(*) FROM sqlite_master", tables))
+  if (!query_int("PRAGMA application_id", app, failed_rc) ||
+      !query_int("SELECT count(*) FROM sqlite_master", tables, failed_rc))
     return DB_REFUSED;
   if (app == 0 && tables == 0) return DB_NEW;
   if (app != APPLICATION_ID) return DB_REFUSED;
-  if (!query_int("SELECT value FROM auftrag_store WHERE name = 'format'", format)) return DB_REFUSED;
+  if (!query_int("SELECT value FROM auftrag_store WHERE name = 'format'", format, failed_rc)) return DB_REFUSED;
   if (format < 1 || format > FORMAT) return DB_REFUSED;
-  if (!query_int("SELECT count(*) FROM auftrag_files", tables)) return DB_REFUSED;
+  if (!query_int("SELECT count(*) FROM auftrag_files", tables, failed_rc)) return DB_REFUSED;
   return DB_OURS;
 }
 
 int refuse() {
   state().error_name = state().db_path;
   return fail(ERR_DATABASE, -1);
+}
+
+// A failure to open or read the database: a directory or file we may not
+// write, or a full disk, is said as such (the data are sound); anything
+// else is a database we cannot use.
+int refuse_after(int rc) {
+  int e = rc == SQLITE_OK ? 0 : access_error(rc);
+  if (!e) return refuse();
+  state().error_name = state().db_path;
+  return fail(e, -1);
 }
 
 int create_store_tables() {
@@ -83,7 +99,8 @@ bool up_to_date(const FileRt& f) {
   std::string layout;
   long long number = -1;
   int rc;
-  return stored_layout(f, layout, number, rc) && layout == layout_text(f.decl) && number == f.decl.file_number;
+  return stored_layout(f, layout, number, rc) && layout == layout_text(f.decl) && number == f.decl.file_number &&
+         table_complete(f);
 }
 
 // Creates the file's table when missing and adapts it when the declared
@@ -99,6 +116,8 @@ int prepare_file(FileRt& f) {
     if (int e = create_table(f, f.table, true)) return e;
   } else if (layout != wanted) {
     if (int e = rebuild_table(f)) return e;
+  } else if (int e = restore_missing_parts(f)) {
+    return e;
   }
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(state().db,
@@ -142,30 +161,36 @@ void build_runtime(const FileSetDecl& decl) {
 
 int open_database(const FileSetDecl& decl) {
   KeyedStoreState& S = state();
-  if (sqlite3_open_v2(S.db_path.c_str(), &S.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK)
-    return refuse();
+  if (int e = check_volume(S.db_path)) return e;
+  int rc = sqlite3_open_v2(S.db_path.c_str(), &S.db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return refuse_after(S.db ? sqlite3_extended_errcode(S.db) : rc);
   sqlite3_extended_result_codes(S.db, 1);
   sqlite3_busy_timeout(S.db, BUSY_TIMEOUT_MS);
-  if (classify() == DB_REFUSED) return refuse();
+  // SQLite opens a file it may not write read-only without a word.
+  if (sqlite3_db_readonly(S.db, "main") == 1) return refuse_after(SQLITE_READONLY);
+  int query_rc = SQLITE_OK;
+  if (classify(query_rc) == DB_REFUSED) return refuse_after(query_rc);
   // Only now that the file is known to be ours (or empty) is it written.
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(S.db, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
-  bool wal = sqlite3_step(s) == SQLITE_ROW &&
-             std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal") == 0;
+  rc = sqlite3_step(s);
+  bool wal = rc == SQLITE_ROW && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal") == 0;
+  if (rc != SQLITE_ROW) rc = sqlite3_extended_errcode(S.db);
   sqlite3_finalize(s);
-  if (!wal || exec(SETTINGS) != 0) return refuse();
+  if (!wal) return refuse_after(rc == SQLITE_ROW ? SQLITE_OK : rc);
+  if (int e = exec(SETTINGS)) return e == ERR_DATABASE ? refuse() : e;
   build_runtime(decl);
   // A store as declared needs no write: another instance in the middle of
   // a long batch does not keep this one from starting.
-  bool current = classify() == DB_OURS;
+  bool current = classify(query_rc) == DB_OURS;
   for (const auto& f : S.files)
     if (current && f) current = up_to_date(*f);
   if (current) return 0;
   if (int e = exec("BEGIN IMMEDIATE")) return e;
   // Another instance may have created the tables while we waited.
-  Kind kind = classify();
-  int e = kind == DB_REFUSED ? refuse() : 0;
+  Kind kind = classify(query_rc);
+  int e = kind == DB_REFUSED ? refuse_after(query_rc) : 0;
   if (!e && kind == DB_NEW) e = create_store_tables();
   for (const auto& f : S.files)
     if (!e && f) e = prepare_file(*f);
@@ -188,6 +213,7 @@ KeyedStoreState& state() {
 void reset_state() {
   KeyedStoreState& S = state();
   auto progress = S.progress;
+  auto probe = S.file_system_probe;
   reset_cursors();
   release_all_locks();
   close_lock_file();
@@ -202,6 +228,7 @@ void reset_state() {
   if (S.db) sqlite3_close_v2(S.db);
   S = KeyedStoreState{};
   S.progress = progress;
+  S.file_system_probe = probe;
 }
 
 int fail(int error, int file) {
@@ -231,14 +258,37 @@ int map_sqlite(int rc) {
     case SQLITE_FORMAT:
     case SQLITE_SCHEMA:
       return ERR_DATABASE;
-    default:  // full, I/O, no memory, read-only, permission
-      return ERR_IO;
+    default: {  // full, read-only, permission, I/O, no memory
+      int e = access_error(rc);
+      return e ? e : ERR_IO;
+    }
+  }
+}
+
+int access_error(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return ERR_DISK_FULL;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return ERR_READ_ONLY;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: {
+      // What the system said: a size limit or quota is as full as a disk.
+      int os = state().db ? sqlite3_system_errno(state().db) : 0;
+      if (os == ENOSPC || os == EDQUOT || os == EFBIG) return ERR_DISK_FULL;
+      if (os == EACCES || os == EPERM || os == EROFS) return ERR_READ_ONLY;
+      return 0;
+    }
+    default:
+      return 0;
   }
 }
 
 int fail_sqlite(int rc, int file) {
   int e = map_sqlite(rc);
-  if (e == ERR_DATABASE) state().error_name = state().db_path;
+  if (e == ERR_DATABASE || e == ERR_READ_ONLY || e == ERR_DISK_FULL) state().error_name = state().db_path;
   return fail(e ? e : ERR_IO, file);
 }
 
@@ -285,6 +335,7 @@ std::string num(long v) { return std::to_string(v); }
 int last_error() { return ks::state().error; }
 int last_error_file() { return ks::state().error_file; }
 const char* last_error_name() { return ks::state().error_name.c_str(); }
+LengthConflict last_length_conflict() { return ks::state().length_conflict; }
 
 int open_file_set_decl(const FileSetDecl& decl, const char* database_path) {
   if (ks::state().db) close_file_set();  // commits what a batch still holds
@@ -300,8 +351,10 @@ int open_file_set_decl(const FileSetDecl& decl, const char* database_path) {
   if (e) {
     int err = S.error, file = S.error_file;
     std::string name = S.error_name;
+    LengthConflict lengths = S.length_conflict;
     ks::reset_state();
     S.error_name = name;
+    S.length_conflict = lengths;
     return ks::fail(err, file);
   }
   S.sets.assign(1, ks::ScanSet{});

@@ -93,6 +93,8 @@ struct KeyedStoreState {
   int selected_set = 0;
   std::vector<Cursor*> active_cursors;
   void (*progress)(const char*, long, long) = nullptr;
+  FileSystemProbe file_system_probe = nullptr;  // nullptr: statfs
+  LengthConflict length_conflict;               // behind ERR_RECORDS_CUT
   Stmt begin, commit, rollback, savepoint, release, rollback_to;
 };
 
@@ -103,6 +105,9 @@ void reset_state();  // closes everything
 int fail(int error, int file);
 int ok();
 int map_sqlite(int rc);
+// ERR_DISK_FULL or ERR_READ_ONLY when a failed SQLite call ran into a full
+// disk or missing write access, else 0.
+int access_error(int rc);
 // A failed statement: maps its code and notes it as the store's error.
 int fail_sqlite(int rc, int file);
 
@@ -174,10 +179,18 @@ void note_write_failure();
 int write_at_position(int file, long position, const uint8_t* record);
 long reserve_position(int file);
 
+// Where the database lives (keyed_store_volume.cpp): 0, or ERR_NETWORK_FS
+// or ERR_READ_ONLY with error_name set. Writes nothing.
+int check_volume(const std::string& db_path);
+
 // Schema (keyed_store_schema.cpp).
 int create_table(const FileRt& f, const std::string& table, bool with_indexes);
 int create_indexes(const FileRt& f, const std::string& table);
 int rebuild_table(FileRt& f);
+// Whether the file's table and every index of it are in the database.
+bool table_complete(const FileRt& f);
+// Creates the table (empty) or the indexes that are missing.
+int restore_missing_parts(const FileRt& f);
 int key_number_of_error(const FileRt& f);  // from "UNIQUE constraint failed: t.kN"
 
 }  // namespace store::ks

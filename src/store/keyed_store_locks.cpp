@@ -30,7 +30,10 @@ int open_lock_file() {
   KeyedStoreState& S = state();
   S.lock_fd = ::open(S.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (S.lock_fd < 0) {
+    int os = errno;
     S.error_name = S.lock_path;
+    if (os == EACCES || os == EPERM || os == EROFS) return fail(ERR_READ_ONLY, -1);
+    if (os == ENOSPC || os == EDQUOT) return fail(ERR_DISK_FULL, -1);
     return fail(ERR_DATABASE, -1);
   }
   return 0;

@@ -22,7 +22,8 @@ int create_indexes(const FileRt& f, const std::string& table) {
     const KeyRt* k = key_rt(f.keys[i]);
     std::string col = cat({"k", num(long(i) + 1)});
     // Null keys are stored as NULL, which a unique index lets repeat.
-    std::string sql = cat({k->duplicates ? "CREATE INDEX " : "CREATE UNIQUE INDEX ", quoted(cat({table, "_", col})),
+    std::string sql = cat({k->duplicates ? "CREATE INDEX IF NOT EXISTS " : "CREATE UNIQUE INDEX IF NOT EXISTS ",
+                           quoted(cat({table, "_", col})),
                            " ON ", quoted(table), "(", col, ")"});
     int rc = sqlite3_exec(state().db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -45,17 +46,72 @@ int key_number_of_error(const FileRt& f) {
 
 namespace {
 
+// Number of tables and indexes named after `table` in the database.
+long schema_entries(const std::string& table, int& rc) {
+  sqlite3_stmt* s = nullptr;
+  rc = sqlite3_prepare_v2(state().db, "SELECT count(*) FROM sqlite_master WHERE tbl_name = ?1", -1, &s, nullptr);
+  long n = -1;
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) n = long(sqlite3_column_int64(s, 0));
+  }
+  sqlite3_finalize(s);
+  return n;
+}
+
+bool table_exists(const std::string& table, int& rc) {
+  sqlite3_stmt* s = nullptr;
+  rc = sqlite3_prepare_v2(state().db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &s,
+                          nullptr);
+  bool found = false;
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(s);
+    found = rc == SQLITE_ROW;
+    if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+  }
+  sqlite3_finalize(s);
+  return found;
+}
+
+// Bytes a shorter record may lose: blanks and zeros, the padding of
+// texts and of numbers never set.
+bool only_padding(const uint8_t* b, int n) {
+  for (int i = 0; i < n; ++i)
+    if (b[i] != ' ' && b[i] != 0) return false;
+  return true;
+}
+
 // The record as the new declaration wants it: a fixed record padded with
-// zero bytes (numbers read as 0, texts count as empty) or cut; a variable
-// one only padded up to its fixed part.
-void adapt(const FileRt& f, const uint8_t* rec, int len, std::vector<uint8_t>& out) {
+// zero bytes (numbers read as 0, texts count as empty) or cut where it
+// holds nothing but padding; a variable one only padded up to its fixed
+// part. False when cutting would lose data.
+bool adapt(const FileRt& f, const uint8_t* rec, int len, std::vector<uint8_t>& out) {
   int want = f.decl.record_length;
   int n = f.variable ? std::max(len, want) : want;
+  if (len > n && !only_padding(rec + n, len - n)) return false;
   out.assign(size_t(n), 0);
   std::memcpy(out.data(), rec, size_t(std::min(len, n)));
+  return true;
 }
 
 }  // namespace
+
+bool table_complete(const FileRt& f) {
+  int rc = SQLITE_OK;
+  return schema_entries(f.table, rc) == long(f.keys.size()) + 1;
+}
+
+int restore_missing_parts(const FileRt& f) {
+  int rc = SQLITE_OK;
+  bool exists = table_exists(f.table, rc);
+  if (rc != SQLITE_DONE) return fail_sqlite(rc, f.decl.file_number);
+  // A table lost from the database comes back empty, so the file works
+  // again instead of failing every access.
+  if (!exists) return create_table(f, f.table, true);
+  return create_indexes(f, f.table);
+}
 
 int rebuild_table(FileRt& f) {
   KeyedStoreState& S = state();
@@ -85,8 +141,15 @@ int rebuild_table(FileRt& f) {
     const uint8_t* old = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
     int len = sqlite3_column_bytes(s, 1);
     // A reserved position that was never written stays empty.
-    if (len > 0) adapt(f, old, len, rec);
-    else rec.clear();
+    if (len == 0) {
+      rec.clear();
+    } else if (!adapt(f, old, len, rec)) {
+      // Nothing is cut: the caller rolls the whole opening back.
+      S.length_conflict = {len, f.decl.record_length};
+      S.error_name = f.decl.name;
+      rc = SQLITE_OK;
+      break;
+    }
     sqlite3_bind_int64(in, 1, pos);
     sqlite3_bind_blob(in, 2, rec.data(), int(rec.size()), SQLITE_STATIC);
     for (size_t i = 0; i < f.keys.size(); ++i) {
@@ -106,6 +169,7 @@ int rebuild_table(FileRt& f) {
   }
   sqlite3_finalize(s);
   sqlite3_finalize(in);
+  if (rc == SQLITE_OK) return fail(ERR_RECORDS_CUT, file);
   if (rc != SQLITE_DONE) return fail_sqlite(rc, file);
   if (S.progress) S.progress(f.decl.name.c_str(), done, total);
   if (int e = exec(cat({"DROP TABLE ", quoted(f.table)}).c_str())) return fail(e, file);

@@ -163,6 +163,13 @@ TEST(DeliveredFileSet, OpensFromItsParameterFileAndIsCreatedEmptyAtFirstStart) {
   store::close_file_set();
   EXPECT_EQ(store::open_file_set("FEHLT.CTP"), 102);
   EXPECT_FALSE(store::file_set_open());
+  // A set of another version without aufmat opens no database at all.
+  std::string ctp = bytes_of("AUFTRAG.CTP");
+  ASSERT_EQ(ctp.rfind("10 41 8 23\n", 0), 0u);
+  put_bytes("AUFTRAG.CTP", "10 41 8 22\n" + ctp.substr(11));
+  EXPECT_EQ(store::open_file_set("AUFTRAG.CTP"), store::ERR_FILE_SET_INCOMPLETE);
+  EXPECT_EQ(store::last_error_file(), store::F_AUFMAT);
+  EXPECT_FALSE(store::file_set_open());
 }
 
 class Upgrade : public fx::StoreTest {
@@ -209,13 +216,57 @@ TEST_F(Upgrade, LongerRecordsAndAChangedKeyKeepEveryRecord) {
   EXPECT_EQ(fx::walk(3, 0, 5), std::vector<std::string>{"00001"});
   ASSERT_EQ(store::close_file_set(), 0);
 
-  // Shorter again: the records are cut, the keys rebuilt.
-  auto v3 = fx::set_of({fx::file(0, "kunden", 30, {fx::key(1, {{0, 5, 0}})})});
+  // Shorter again: bytes 50..79 are padding everywhere but in 00001.
+  const auto v3 = fx::set_of({fx::file(0, "kunden", 50, {fx::key(1, {{0, 5, 0}})})});
+  std::string before = bytes_of("auftrag.db");
+  EXPECT_EQ(store::open_file_set_decl(v3), store::ERR_RECORDS_CUT);
+  EXPECT_EQ(store::last_error_file(), 0);
+  EXPECT_STREQ(store::last_error_name(), "kunden");
+  EXPECT_EQ(store::last_length_conflict().stored, 80);
+  EXPECT_EQ(store::last_length_conflict().declared, 50);
+  EXPECT_FALSE(store::file_set_open());
+  EXPECT_EQ(bytes_of("auftrag.db"), before);
+  // Once that record holds only blanks there, the blanks and zeros go.
+  ASSERT_EQ(store::open_file_set_decl(v2), 0);
+  ASSERT_EQ(store::read_equal(1, fx::padded("00001", 5).data(), r.data()), 0);
+  std::memset(r.data() + 60, ' ', 4);
+  ASSERT_EQ(store::rewrite_record(0, r.data()), 0);
+  ASSERT_EQ(store::close_file_set(), 0);
   ASSERT_EQ(store::open_file_set_decl(v3), 0);
   EXPECT_EQ(store::check_file_set(), 0);
+  EXPECT_EQ(store::record_length(0), 50);
   EXPECT_EQ(fx::walk(1, 0, 5).size(), 2500u);
   ASSERT_EQ(store::read_equal(1, fx::padded("00007", 5).data(), r.data()), 0);
-  EXPECT_EQ(fx::text(r, 20, 10), std::string(10, char('a' + 7)));
+  EXPECT_EQ(fx::text(r, 20, 30), std::string(30, char('a' + 7)));
+  ASSERT_EQ(store::close_file_set(), 0);
+  // Cutting into the names of every record is refused, whatever the size.
+  const auto v4 = fx::set_of({fx::file(0, "kunden", 30, {fx::key(1, {{0, 5, 0}})})});
+  EXPECT_EQ(store::open_file_set_decl(v4), store::ERR_RECORDS_CUT);
+  EXPECT_EQ(store::last_length_conflict().stored, 50);
+  EXPECT_EQ(store::last_length_conflict().declared, 30);
+  ASSERT_EQ(store::open_file_set_decl(v3), 0);
+  ASSERT_EQ(store::read_equal(1, fx::padded("00007", 5).data(), r.data()), 0);
+  EXPECT_EQ(fx::text(r, 20, 30), std::string(30, char('a' + 7)));
+}
+
+TEST_F(Upgrade, ATableOrIndexLostFromTheDatabaseIsMadeAgain) {
+  const char* damage[] = {"DROP TABLE kunden", "DROP INDEX kunden_k2"};
+  for (const char* sql : damage) {
+    SCOPED_TRACE(sql);
+    fs::remove("auftrag.db");
+    make_store(20);
+    sqlite3* db;
+    ASSERT_EQ(sqlite3_open("auftrag.db", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(store::open_file_set_decl(small_decl()), 0);
+    EXPECT_EQ(store::check_file_set(), 0);
+    Bytes r = fx::rec(50, {{0, "99999"}, {5, "Neu"}});
+    EXPECT_EQ(store::add_record(0, r.data()), 0) << store::last_error();
+    size_t kept = std::string(sql).find("TABLE") != std::string::npos ? 0 : 20;
+    EXPECT_EQ(fx::walk(2, 0, 5).size(), kept + 1);
+    ASSERT_EQ(store::close_file_set(), 0);
+  }
 }
 
 TEST_F(Upgrade, AKeyTheRecordsCannotFulfilFailsAndChangesNothing) {
