@@ -279,7 +279,7 @@ int access_error(int rc) {
       int os = state().db ? sqlite3_system_errno(state().db) : 0;
       if (os == ENOSPC || os == EDQUOT || os == EFBIG) return ERR_DISK_FULL;
       if (os == EACCES || os == EPERM || os == EROFS) return ERR_READ_ONLY;
-      return 0;
+      return out_of_room(state().db_path) ? ERR_DISK_FULL : 0;
     }
     default:
       return 0;

@@ -89,6 +89,7 @@ struct KeyedStoreState {
   std::set<std::pair<int, long>> held;  // (file, position) locked by us
   int batch_depth = 0;
   bool batch_lost = false;  // the batch transaction was rolled back by a failure
+  int batch_lost_error = ERR_IO;  // by this error
   std::vector<ScanSet> sets;
   int selected_set = 0;
   std::vector<Cursor*> active_cursors;
@@ -182,6 +183,8 @@ long reserve_position(int file);
 // Where the database lives (keyed_store_volume.cpp): 0, or ERR_NETWORK_FS
 // or ERR_READ_ONLY with error_name set. Writes nothing.
 int check_volume(const std::string& db_path);
+// After an I/O error: whether the disk, a quota or a size limit left no room.
+bool out_of_room(const std::string& db_path);
 
 // Schema (keyed_store_schema.cpp).
 int create_table(const FileRt& f, const std::string& table, bool with_indexes);

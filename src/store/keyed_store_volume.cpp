@@ -5,9 +5,13 @@
 // file we may not write is told apart from a damaged database, so that
 // nobody is sent to repair sound data.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "store/keyed_store_internal.h"
@@ -53,6 +57,27 @@ int check_volume(const std::string& db_path) {
   if (access(db_path.c_str(), F_OK) == 0 && refused_write(db_path, R_OK | W_OK))
     return refuse_path(ERR_READ_ONLY, db_path);
   return 0;
+}
+
+bool out_of_room(const std::string& db_path) {
+  // SQLite says "full" only for ENOSPC; a quota or a file size limit comes
+  // as an I/O error, so look at the room there is.
+  constexpr unsigned long long LOW = 1ULL << 20;
+  struct statvfs v {};
+  if (::statvfs(directory_of(db_path).c_str(), &v) == 0) {
+    unsigned long long blocks = geteuid() == 0 ? v.f_bfree : v.f_bavail;
+    if (blocks * v.f_frsize < LOW) return true;
+  }
+  struct rlimit rl {};
+  if (getrlimit(RLIMIT_FSIZE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
+    unsigned long long largest = 0;
+    for (const std::string& p : {db_path, db_path + "-wal"}) {
+      struct stat st {};
+      if (::stat(p.c_str(), &st) == 0) largest = std::max(largest, (unsigned long long)st.st_size);
+    }
+    if (largest + LOW > rl.rlim_cur) return true;
+  }
+  return false;
 }
 
 }  // namespace ks

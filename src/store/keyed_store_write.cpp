@@ -67,7 +67,9 @@ int write_failed(const FileRt& f, int rc) {
   note_write_failure();
   int e = map_sqlite(rc);
   if (e == ERR_DUPLICATE_KEY) return fail(e, key_number_of_error(f));
-  return fail_sqlite(rc, f.decl.file_number);
+  e = fail_sqlite(rc, f.decl.file_number);
+  if (state().batch_lost) state().batch_lost_error = e;  // said again until end_batch
+  return e;
 }
 
 std::string key_columns(const FileRt& f) {
@@ -103,7 +105,7 @@ int start_write(int file, FileRt*& f) {
   if (!S.db) return fail(ERR_NOT_OPEN, file);
   f = file_rt(file);
   if (!f) return fail(ERR_BAD_FILE, file);
-  if (S.batch_lost) return fail(ERR_IO, file);  // nothing more until end_batch reports the loss
+  if (S.batch_lost) return fail(S.batch_lost_error, file);  // nothing more until end_batch reports the loss
   reset_cursors();
   return 0;
 }
@@ -332,7 +334,8 @@ void forget_positions() {
     if (f) f->next_pos = 0;
 }
 
-// Commits the batch transaction; 0 or ERR_IO when what it held is lost.
+// Commits the batch transaction; 0 or the error (ERR_IO, ERR_DISK_FULL)
+// by which what it held is lost.
 int commit_batch() {
   ks::KeyedStoreState& S = ks::state();
   forget_positions();
@@ -342,7 +345,7 @@ int commit_batch() {
   if (!lost && sqlite3_exec(S.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return 0;
   int rc = sqlite3_errcode(S.db);
   if (!sqlite3_get_autocommit(S.db)) sqlite3_exec(S.db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return lost ? ks::fail(ERR_IO, -1) : ks::fail_sqlite(rc, -1);
+  return lost ? ks::fail(S.batch_lost_error, -1) : ks::fail_sqlite(rc, -1);
 }
 
 }  // namespace

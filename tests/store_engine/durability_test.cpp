@@ -172,7 +172,7 @@ TEST_F(Durability, FullDiskReportsTheFailedWriteAndKeepsTheStoreAsBefore) {
       rc = store::add_record(0, version_of(id, 1).data());
       results.put(rc == 0 ? id : -id);
     }
-    if (rc != store::ERR_IO) return 3;
+    if (rc != store::ERR_DISK_FULL) return 3;
     // The store goes on: what is there reads, and a rewrite that does not
     // fit fails the same way and leaves the record.
     Bytes r(LEN);
@@ -180,14 +180,14 @@ TEST_F(Durability, FullDiskReportsTheFailedWriteAndKeepsTheStoreAsBefore) {
     if (store::read_equal(1, fx::padded(id_text(3), 6).data(), r.data()) != 0) return 5;
     int rewrites = 0;
     while (rewrites < 1000 && store::rewrite_record(0, version_of(3, 2 + rewrites).data()) == 0) ++rewrites;
-    if (store::last_error() != store::ERR_IO) return 6;
+    if (store::last_error() != store::ERR_DISK_FULL) return 6;
     results.put(1000000 + rewrites);
     if (store::read_equal(1, fx::padded(id_text(3), 6).data(), r.data()) != 0) return 7;
     if (version_in(r) != 1 + rewrites) return 8;
     // A batch that cannot be committed is reported, not taken as done.
     if (store::begin_batch() == 0) {
       for (int i = 0; i < 50; ++i) store::add_record(0, version_of(6000 + i, 1).data());
-      if (store::end_batch() != store::ERR_IO) return 9;
+      if (store::end_batch() != store::ERR_DISK_FULL) return 9;
     }
     return 0;
   });
