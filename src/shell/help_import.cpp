@@ -1,7 +1,10 @@
-// Delivered help texts into hilftext. HILFE.IMP remembers, per number, the
-// checksum of the text as it was delivered when it was imported: a stored
-// text with that checksum is untouched by the user and may be replaced by a
-// newer delivered version; any other stored text is the user's.
+// Delivered help texts into hilftext. The record of imported texts
+// remembers, per number, the checksum of the text as it was delivered when
+// it was imported: a stored text with that checksum is untouched by the user
+// and may be replaced by a newer delivered version; any other stored text is
+// the user's. The record lives in the database it describes (a note of the
+// store), so a new database never inherits the record of another; it is
+// written in the same transaction as the texts.
 #include "shell/help_import.h"
 
 #include <cstdint>
@@ -63,36 +66,69 @@ uint32_t checksum(const std::vector<std::string>& lines, int width) {
   return h;
 }
 
-std::map<unsigned, uint32_t> read_record(const char* path) {
-  std::map<unsigned, uint32_t> record;
-  std::ifstream in(path);
+using ImportRecord = std::map<unsigned, uint32_t>;
+
+constexpr const char* RECORD_NOTE = "help-import";
+
+ImportRecord parse_record(const std::string& text) {
+  ImportRecord record;
+  std::istringstream in(text);
   unsigned number = 0;
   uint32_t sum = 0;
   while (in >> number >> sum) record[number] = sum;
   return record;
 }
 
-// Written beside and renamed over, so a crash never leaves half a record.
-bool write_record(const char* path, const std::map<unsigned, uint32_t>& record) {
-  std::string tmp = std::string(path) + ".neu";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    for (const auto& [number, sum] : record) out << number << ' ' << sum << '\n';
-    if (!out) return false;
+std::string record_text(const ImportRecord& record) {
+  std::ostringstream out;
+  for (const auto& [number, sum] : record) out << number << ' ' << sum << '\n';
+  return out.str();
+}
+
+// The record file earlier versions kept beside the database describes this
+// database when a text it names is stored exactly as it recorded it; beside
+// a new database it describes another one and is passed over.
+bool describes_store(const ImportRecord& record, int width) {
+  for (const auto& [number, sum] : record) {
+    std::vector<std::string> stored;
+    if (ui::read_help_text(uint16_t(number), stored) == 0 && checksum(stored, width) == sum) return true;
   }
-  return std::rename(tmp.c_str(), path) == 0;
+  return false;
+}
+
+// The record of this database: its note, or once the file of an earlier
+// version. false on a store error.
+bool read_record(const char* legacy_path, int width, ImportRecord& record, bool& from_file) {
+  from_file = false;
+  std::string note;
+  int rc = store::read_store_note(RECORD_NOTE, note);
+  if (rc == 0) {
+    record = parse_record(note);
+    return true;
+  }
+  if (rc != store::ERR_NOT_FOUND) return false;
+  std::ifstream in(legacy_path);
+  if (!in) return true;
+  std::stringstream text;
+  text << in.rdbuf();
+  from_file = true;
+  ImportRecord old = parse_record(text.str());
+  if (describes_store(old, width)) record = std::move(old);
+  return true;
 }
 
 }  // namespace
 
-int import_help_texts(const char* delivered, const char* record_path) {
+int import_help_texts(const char* delivered, const char* legacy_record_path) {
   std::vector<DeliveredText> texts;
   if (!read_delivered(delivered, texts)) return 0;  // nothing delivered: nothing to do
-  const std::map<unsigned, uint32_t> as_read = read_record(record_path);
-  std::map<unsigned, uint32_t> record = as_read;
   int width = ui::help_line_width();
+  ImportRecord record;
+  bool from_file = false;
+  if (!read_record(legacy_record_path, width, record, from_file)) return -1;
+  const ImportRecord as_read = record;
   int changed = 0, failed = 0;
-  store::begin_batch();
+  if (store::begin_batch() != 0) return -1;
   for (const auto& t : texts) {
     uint32_t sum = checksum(t.lines, width);
     std::vector<std::string> stored;
@@ -117,9 +153,14 @@ int import_help_texts(const char* delivered, const char* record_path) {
     record[t.number] = sum;
     ++changed;
   }
-  store::end_batch();
-  if (record != as_read) write_record(record_path, record);  // most starts change nothing
-  return failed ? -1 : changed;
+  // Most starts change nothing and write nothing.
+  if (!failed && (record != as_read || from_file) && store::write_store_note(RECORD_NOTE, record_text(record)) != 0)
+    failed = store::last_error();
+  if (store::end_batch() != 0) failed = store::last_error() ? store::last_error() : -1;
+  if (failed) return -1;
+  // Taken over into the database: the file is not read again.
+  if (from_file) std::remove(legacy_record_path);
+  return changed;
 }
 
 }  // namespace shell

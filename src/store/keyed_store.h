@@ -3,6 +3,7 @@
 // indexes, on one SQLite database in the working directory. Every operation
 // returns 0 or an error number and sets last_error / last_error_file.
 #include <cstdint>
+#include <string>
 
 namespace store {
 
@@ -150,6 +151,12 @@ long current_position(int file);
 // holds give 42.
 int set_lock_mode(int mode);
 int lock_record(int file, long position, int mode);  // mode 1 lock, 0 release
+
+// Notes the program keeps with the database, by name (what was imported
+// into it, for instance): they live and go with the database file, not
+// beside it. A write inside a batch is part of the batch.
+[[nodiscard]] int read_store_note(const char* name, std::string& value);  // 0 or ERR_NOT_FOUND
+[[nodiscard]] int write_store_note(const char* name, const std::string& value);
 
 // Batches (import tools): the writes between them form one transaction,
 // committed by end_batch and by flush_disk_buffers. Only then are they

@@ -69,6 +69,17 @@ class HelpImport : public StatusTest {
     ASSERT_TRUE(diag.ok()) << diag.errors[0];
     dir.write_file("HILFE.TXT", formc::delivered_help_file(texts));
   }
+  // The same company directory with a database made new.
+  void reopen_new_database() {
+    store::FileSetDecl decl;
+    decl.index_buffers = 10;
+    decl.node_size = 8;
+    decl.files.push_back(file(store::F_HILFTEXT, 2 + HELP_LINE, true, {key(61, {{0, 2, 1}})}));
+    decl.data_file_count = 1;
+    ASSERT_EQ(store::close_file_set(), 0);
+    for (const char* f : {"auftrag.db", "auftrag.db-wal", "auftrag.db-shm"}) std::filesystem::remove(f);
+    ASSERT_EQ(store::open_file_set_decl(decl, "auftrag.db"), 0);
+  }
   static std::vector<std::string> stored(uint16_t n) {
     std::vector<std::string> lines;
     int rc = ui::read_help_text(n, lines);
@@ -109,14 +120,47 @@ TEST_F(HelpImport, UpgradeKeepsWhatTheUserEdited) {
   EXPECT_EQ(stored(400), Lines{"ganz neu"});
 }
 
-TEST_F(HelpImport, LostImportRecordOverwritesNothing) {
-  deliver("[100]\nalt\n");
-  ASSERT_EQ(shell::import_help_texts(), 1);
+TEST_F(HelpImport, TextsStoredWithoutARecordAreTheUsers) {
   ASSERT_EQ(ui::write_help_text(100, {"eigener Text"}), 0);
-  std::filesystem::remove(shell::HELP_IMPORT_RECORD);
   deliver("[100]\nneu\n");
   EXPECT_EQ(shell::import_help_texts(), 0);
   EXPECT_EQ(stored(100), Lines{"eigener Text"});
+}
+
+TEST_F(HelpImport, TheRecordBelongsToItsDatabase) {
+  deliver("[100]\nalt\n[200]\nalt\n[300]\nalt\n");
+  ASSERT_EQ(shell::import_help_texts(), 3);
+  std::string note;
+  ASSERT_EQ(store::read_store_note("help-import", note), 0);
+  EXPECT_FALSE(std::filesystem::exists(shell::LEGACY_HELP_IMPORT_RECORD));
+  reopen_new_database();
+  // The file an earlier version left beside the database it replaced.
+  dir.write_file(shell::LEGACY_HELP_IMPORT_RECORD, note);
+  EXPECT_EQ(shell::import_help_texts(), 3) << "a new database gets every text";
+  EXPECT_EQ(stored(200), Lines{"alt"});
+  EXPECT_FALSE(std::filesystem::exists(shell::LEGACY_HELP_IMPORT_RECORD));
+  EXPECT_EQ(shell::import_help_texts(), 0);
+}
+
+TEST_F(HelpImport, AnEarlierVersionsRecordFileIsTakenOverOnce) {
+  deliver("[100]\nalt\n[200]\nalt\n[300]\nalt\n");
+  ASSERT_EQ(shell::import_help_texts(), 3);
+  std::string note;
+  ASSERT_EQ(store::read_store_note("help-import", note), 0);
+  // A company as an earlier version left it: the texts in the database,
+  // the record in the file, 200 edited and 300 deleted by the user.
+  reopen_new_database();
+  ASSERT_EQ(ui::write_help_text(100, {"alt"}), 0);
+  ASSERT_EQ(ui::write_help_text(200, {"eigener Text"}), 0);
+  dir.write_file(shell::LEGACY_HELP_IMPORT_RECORD, note);
+  deliver("[100]\nneu\n[200]\nneu\n[300]\nneu\n");
+  EXPECT_EQ(shell::import_help_texts(), 1);
+  EXPECT_EQ(stored(100), Lines{"neu"});
+  EXPECT_EQ(stored(200), Lines{"eigener Text"});
+  EXPECT_EQ(stored(300), Lines{"<101>"});
+  EXPECT_FALSE(std::filesystem::exists(shell::LEGACY_HELP_IMPORT_RECORD));
+  EXPECT_EQ(shell::import_help_texts(), 0);
+  EXPECT_EQ(stored(300), Lines{"<101>"});
 }
 
 TEST_F(HelpImport, ViewerShowsTheTextInTheHelpWindow) {
