@@ -129,21 +129,28 @@ int write_text(const Text& d) {
 
 }  // namespace
 
-int import_company_defaults(const char* path) {
-  if (!store::file_set_open()) return -1;
+int import_company_defaults(const char* path, int* store_error) {
+  if (store_error) *store_error = 0;
+  if (!store::file_set_open()) return DEFAULTS_NOT_STORED;
   int error = 0;
   if (record_exists(store::F_APARAMS, error)) return 0;
-  if (error) return -1;
+  if (error) {
+    if (store_error) *store_error = error;
+    return DEFAULTS_NOT_STORED;
+  }
   Delivered d;
   if (!read_delivered(path, d)) {
     std::ifstream probe(path);
-    return probe ? -1 : 0;  // nothing delivered: a blank company, as before
+    return probe ? DEFAULTS_DAMAGED : DEFAULTS_MISSING;
   }
   // The company parameter record marks a company as set up: it is written
   // last and only when everything before it was, so that a start after a
   // failure finishes the job (texts already there are kept).
   std::stable_partition(d.records.begin(), d.records.end(), [](const Record& r) { return r.file != store::F_APARAMS; });
-  store::begin_batch();
+  if (store::begin_batch() != 0) {
+    if (store_error) *store_error = store::last_error();
+    return DEFAULTS_NOT_STORED;
+  }
   int written = 0;
   bool failed = false;
   for (const Text& t : d.texts) {
@@ -156,8 +163,12 @@ int import_company_defaults(const char* path) {
     if (rc < 0) failed = true;
     else written += rc;
   }
-  store::end_batch();
-  return failed ? -1 : written;
+  int cause = failed ? store::last_error() : 0;
+  // Only a commit makes the company: a failed one is no success.
+  if (store::end_batch() != 0) cause = store::last_error();
+  if (!failed && cause == 0) return written;
+  if (store_error) *store_error = cause;
+  return DEFAULTS_NOT_STORED;
 }
 
 }  // namespace master

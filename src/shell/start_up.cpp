@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "master/company_defaults.h"
 #include "master/record_lookup.h"
@@ -15,6 +17,7 @@
 #include "shell/help_import.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
+#include "shell/start_failures.h"
 #include "shell/status_line.h"
 #include "store/company_settings.h"
 #include "store/dictionary.h"
@@ -68,24 +71,34 @@ void wait_for_any_key() {
   platform::exit_program(1);
 }
 
-[[noreturn]] void file_set_failed() {
+// The lines of a failure at start, then the end of the program.
+[[noreturn]] void start_failed(const std::vector<std::string>& lines, int exit_code) {
   ui::set_video_mode(3);
   ui::enter_full_screen();
   ui::set_colours(7, 0);
   ui::clear_window();
   ui::sound_tone(100, 50);
-  ui::set_cursor(0, 0);
-  ui::print_at_cursor("Isam-Fehler #%d in Datei #%d", store::last_error(), store::last_error_file());
-  ui::set_cursor(1, 0);
-  ui::write_text("Bitte das Reparatur-Programm anwählen !"_cp);
-  // A database that is not ours or is damaged: say which file it is.
-  const char* name = store::last_error_name();
-  if (name && *name) {
-    ui::set_cursor(2, 0);
-    ui::print_at_cursor("Datei: %-.70s", name);
+  for (size_t i = 0; i < lines.size() && i < 24; ++i) {
+    ui::set_cursor(int(i), 0);
+    std::string line = platform::utf8_to_cp437(lines[i]).substr(0, 79);
+    ui::write_text(line.c_str());
   }
   wait_for_any_key();
-  platform::exit_program(0);
+  platform::exit_program(exit_code);
+}
+
+[[noreturn]] void file_set_failed() { start_failed(file_set_failure_lines(last_store_failure()), 0); }
+
+// A new company without its defaults would be left blank for good: nothing
+// is written, and the next start imports them.
+void import_defaults_or_stop() {
+  int store_error = 0;
+  int rc = master::import_company_defaults(master::DELIVERED_DEFAULTS_FILE, &store_error);
+  if (rc >= 0) return;
+  StoreFailure cause = last_store_failure();
+  cause.error = store_error;
+  cause.file = -1;
+  start_failed(defaults_failure_lines(rc, cause), 1);
 }
 
 // Shown while an upgrade of the program rebuilds a data file.
@@ -136,8 +149,8 @@ void prepare_program(int argc, char** argv) {
   // 8. The file set.
   store::set_rebuild_progress(show_rebuild_progress);
   if (store::open_file_set("AUFTRAG.CTP") != 0) file_set_failed();
-  import_help_texts();
-  master::import_company_defaults();  // a new company starts with usable parameters and texts
+  (void)import_help_texts();  // the program works without them, and the next start tries again
+  import_defaults_or_stop();  // a new company starts with usable parameters and texts
   master::install_text_editors();     // every help window opened with F10 can be edited
   // 9., 10. Company parameters and the settings derived from them.
   store::read_single_record(store::F_APARAMS);

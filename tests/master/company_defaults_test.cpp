@@ -59,16 +59,19 @@ TEST_F(CompanyDefaults, OnlyOnceAndNeverOverTheUsersData) {
   EXPECT_FALSE(text_exists(store::F_LANGTEXT, "RGFUSS  "));
 }
 
-TEST_F(CompanyDefaults, DamagedOrMissingDeliveryWritesNothing) {
+TEST_F(CompanyDefaults, DamagedOrMissingDeliveryWritesNothingAndTheNextStartImports) {
   std::string good = dir.read_file(master::DELIVERED_DEFAULTS_FILE);
   ASSERT_FALSE(good.empty());
   dir.write_file(master::DELIVERED_DEFAULTS_FILE, good.substr(0, good.size() / 2));  // cut in a block
-  EXPECT_EQ(master::import_company_defaults(), -1);
+  EXPECT_EQ(master::import_company_defaults(), master::DEFAULTS_DAMAGED);
   EXPECT_FALSE(aparams_stored());
   EXPECT_FALSE(text_exists(store::F_LANGTEXT, "ANGKOPF "));
   std::filesystem::remove(dir.path() / master::DELIVERED_DEFAULTS_FILE);
-  EXPECT_EQ(master::import_company_defaults(), 0);
+  EXPECT_EQ(master::import_company_defaults(), master::DEFAULTS_MISSING);
   EXPECT_FALSE(aparams_stored());
+  dir.write_file(master::DELIVERED_DEFAULTS_FILE, good);
+  EXPECT_GT(master::import_company_defaults(), 0);
+  EXPECT_TRUE(aparams_stored());
 }
 
 }  // namespace
