@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up failures: a missing dictionary ends with code 1 before any file
-# is opened, a broken file set with the store error and code 0.
+# is opened, a broken file set with the store error and code 0; missing
+# defaults of a new company, a file set that would cut records and a
+# directory without write access each say so and change nothing.
 . "$(dirname "$0")/lib.sh"
 make_firma
 rm "$WORK/firma/aufmat.par"
@@ -35,4 +37,67 @@ keys Enter
 rc=$(wait_exit)
 [ "$rc" = 0 ] || fail "exit code $rc after a foreign database"
 [ "$(md5sum < "$WORK/firma/auftrag.db")" = "$sum_before" ] || fail "the foreign database was changed"
+stop
+
+# A new company whose defaults are damaged or missing gets no blank
+# parameter record; the start after the file is back imports them.
+parameter_records() { command -v sqlite3 >/dev/null && sqlite3 "$WORK/firma/auftrag.db" "SELECT count(*) FROM aparams"; }
+rm -rf "$WORK/firma" "$WORK/rc"
+make_firma
+head -c 300 "$DELIVERED/VORGABEN.TXT" > "$WORK/firma/VORGABEN.TXT"
+start
+wait_for "Die Vorgaben für die neue Firma (VORGABEN.TXT) sind beschädigt !"
+keys Enter
+rc=$(wait_exit)
+[ "$rc" = 1 ] || fail "exit code $rc after damaged defaults"
+stop
+rm -f "$WORK/rc" "$WORK/firma/VORGABEN.TXT"
+start
+wait_for "Keine Vorgaben für die neue Firma: VORGABEN.TXT fehlt !"
+wait_for "der nächste Start übernimmt die Vorgaben."
+keys Enter
+rc=$(wait_exit)
+[ "$rc" = 1 ] || fail "exit code $rc after missing defaults"
+stop
+[ "$(parameter_records || echo 0)" = 0 ] || fail "a parameter record was written without the defaults"
+rm -f "$WORK/rc"
+cp "$DELIVERED/VORGABEN.TXT" "$WORK/firma/"
+start_to_menu
+keys Left
+wait_for "Auftrags-Programm beenden"
+keys Enter
+rc=$(wait_exit)
+[ "$rc" = 0 ] || fail "exit code $rc at the end"
+stop
+[ "$(parameter_records || echo 1)" = 1 ] || fail "the defaults were not imported at the next start"
+
+# A file set of another version with shorter parameter records: the
+# records would lose data, so nothing is changed.
+rm -f "$WORK/rc"
+sed -i 's/^7 aparams 1024 /7 aparams 512 /' "$WORK/firma/AUFTRAG.CTP"
+grep -q '^7 aparams 512 ' "$WORK/firma/AUFTRAG.CTP" || fail "the file set was not changed"
+sum_before=$(md5sum < "$WORK/firma/auftrag.db")
+start
+wait_for "Datei aparams: Sätze mit 1024 Bytes gespeichert, AUFTRAG.CTP nennt 512 !"
+wait_for "es wurde nichts geändert."
+keys Enter
+rc=$(wait_exit)
+[ "$rc" = 0 ] || fail "exit code $rc after a file set that cuts records"
+stop
+[ "$(md5sum < "$WORK/firma/auftrag.db")" = "$sum_before" ] || fail "the database was changed"
+cp "$DELIVERED/AUFTRAG.CTP" "$WORK/firma/"
+
+# A directory the user may not write: told as such, not as damage.
+rm -f "$WORK/rc"
+chmod 755 "$WORK"
+chmod 555 "$WORK/firma"
+tmux new-session -d -s "$SESSION" -x 80 -y 25 \
+  "cd '$WORK/firma' && setpriv --reuid=65534 --regid=65534 --clear-groups '$BIN'; echo \$? > '$WORK/rc'; sleep 30"
+wait_for "Keine Schreibrechte für"
+screen | grep -qF "Reparatur" && fail "sound data sent to the repair program"
+keys Enter
+rc=$(wait_exit)
+[ "$rc" = 0 ] || fail "exit code $rc in a read-only directory"
+stop
+chmod 755 "$WORK/firma"
 echo "PASS"
