@@ -46,18 +46,25 @@ int key_number_of_error(const FileRt& f) {
 
 namespace {
 
-// Number of tables and indexes named after `table` in the database.
-long schema_entries(const std::string& table, int& rc) {
+// Whether the table and every index of the file are in the database,
+// looked up by name (other indexes on the table do not count).
+bool all_parts_present(const FileRt& f) {
   sqlite3_stmt* s = nullptr;
-  rc = sqlite3_prepare_v2(state().db, "SELECT count(*) FROM sqlite_master WHERE tbl_name = ?1", -1, &s, nullptr);
-  long n = -1;
-  if (rc == SQLITE_OK) {
-    sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) n = long(sqlite3_column_int64(s, 0));
+  if (sqlite3_prepare_v2(state().db, "SELECT 1 FROM sqlite_master WHERE name = ?1", -1, &s, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(s);
+    return false;
+  }
+  std::vector<std::string> names{f.table};
+  for (size_t i = 0; i < f.keys.size(); ++i) names.push_back(cat({f.table, "_k", num(long(i) + 1)}));
+  bool present = true;
+  for (const std::string& name : names) {
+    sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    present = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_reset(s);
+    if (!present) break;
   }
   sqlite3_finalize(s);
-  return n;
+  return present;
 }
 
 bool table_exists(const std::string& table, int& rc) {
@@ -98,10 +105,7 @@ bool adapt(const FileRt& f, const uint8_t* rec, int len, std::vector<uint8_t>& o
 
 }  // namespace
 
-bool table_complete(const FileRt& f) {
-  int rc = SQLITE_OK;
-  return schema_entries(f.table, rc) == long(f.keys.size()) + 1;
-}
+bool table_complete(const FileRt& f) { return all_parts_present(f); }
 
 int restore_missing_parts(const FileRt& f) {
   int rc = SQLITE_OK;
