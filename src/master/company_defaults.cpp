@@ -107,14 +107,20 @@ int write_record(const Record& r) {
   return 1;
 }
 
-int write_text(const Text& d) {
+// The text as a record of its file; false when the file holds no texts
+// or the text has no lines (a delivery that does not fit the program).
+bool make_text(const Text& d, TextRecord& t) {
   const std::vector<store::FieldDescriptor>& fields = store::working_records().dict[d.file].fields;
   int key_length = fields.empty() ? 0 : fields[0].length;
-  if (key_length <= 0 || d.lines.empty()) return -1;
+  if (key_length <= 0 || d.lines.empty()) return false;
   std::string key = d.key.substr(0, size_t(key_length));
   key.resize(size_t(key_length), ' ');
+  return init_text(t, d.file, key.data(), key_length) && set_line_count(t, int(d.lines.size()));
+}
+
+int write_text(const Text& d) {
   TextRecord t;
-  if (!init_text(t, d.file, key.data(), key_length) || !set_line_count(t, int(d.lines.size()))) return -1;
+  if (!make_text(d, t)) return -1;
   for (size_t i = 0; i < d.lines.size(); ++i) {
     uint8_t* line = t.line(int(i) + 1);
     std::memset(line, ' ', size_t(t.width));
@@ -147,6 +153,11 @@ int import_company_defaults(const char* path, int* store_error) {
   // last and only when everything before it was, so that a start after a
   // failure finishes the job (texts already there are kept).
   std::stable_partition(d.records.begin(), d.records.end(), [](const Record& r) { return r.file != store::F_APARAMS; });
+  // What cannot be stored is found before anything is written.
+  for (const Text& t : d.texts) {
+    TextRecord probe;
+    if (!make_text(t, probe)) return DEFAULTS_DAMAGED;
+  }
   if (store::begin_batch() != 0) {
     if (store_error) *store_error = store::last_error();
     return DEFAULTS_NOT_STORED;

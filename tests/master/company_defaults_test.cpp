@@ -66,6 +66,10 @@ TEST_F(CompanyDefaults, DamagedOrMissingDeliveryWritesNothingAndTheNextStartImpo
   EXPECT_EQ(master::import_company_defaults(), master::DEFAULTS_DAMAGED);
   EXPECT_FALSE(aparams_stored());
   EXPECT_FALSE(text_exists(store::F_LANGTEXT, "ANGKOPF "));
+  // Whole but with a text that cannot be stored: not even the texts before it.
+  dir.write_file(master::DELIVERED_DEFAULTS_FILE, good + "T 8 0 LEER\n");
+  EXPECT_EQ(master::import_company_defaults(), master::DEFAULTS_DAMAGED);
+  EXPECT_FALSE(text_exists(store::F_LANGTEXT, "ANGKOPF "));
   std::filesystem::remove(dir.path() / master::DELIVERED_DEFAULTS_FILE);
   EXPECT_EQ(master::import_company_defaults(), master::DEFAULTS_MISSING);
   EXPECT_FALSE(aparams_stored());
