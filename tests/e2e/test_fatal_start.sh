@@ -87,17 +87,24 @@ stop
 [ "$(md5sum < "$WORK/firma/auftrag.db")" = "$sum_before" ] || fail "the database was changed"
 cp "$DELIVERED/AUFTRAG.CTP" "$WORK/firma/"
 
-# A directory the user may not write: told as such, not as damage.
+# A directory the user may not write: told as such, not as damage. Root
+# writes anywhere, so then the program runs as the plain user nobody.
+as_user=""
+[ "$(id -u)" = 0 ] && as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
 rm -f "$WORK/rc"
 chmod 755 "$WORK"
-chmod 555 "$WORK/firma"
-tmux new-session -d -s "$SESSION" -x 80 -y 25 \
-  "cd '$WORK/firma' && setpriv --reuid=65534 --regid=65534 --clear-groups '$BIN'; echo \$? > '$WORK/rc'; sleep 30"
-wait_for "Keine Schreibrechte für"
-screen | grep -qF "Reparatur" && fail "sound data sent to the repair program"
-keys Enter
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "exit code $rc in a read-only directory"
-stop
-chmod 755 "$WORK/firma"
+if $as_user test -x "$BIN" -a -r "$WORK/firma/AUFTRAG.CTP"; then
+  chmod 555 "$WORK/firma"
+  tmux new-session -d -s "$SESSION" -x 80 -y 25 \
+    "cd '$WORK/firma' && $as_user '$BIN'; echo \$? > '$WORK/rc'; sleep 30"
+  wait_for "Keine Schreibrechte für"
+  screen | grep -qF "Reparatur" && fail "sound data sent to the repair program"
+  keys Enter
+  rc=$(wait_exit)
+  [ "$rc" = 0 ] || fail "exit code $rc in a read-only directory"
+  stop
+  chmod 755 "$WORK/firma"
+else
+  echo "read-only directory not tried: the program lies out of the plain user's reach"
+fi
 echo "PASS"
