@@ -97,6 +97,9 @@ struct KeyedStoreState {
 };
 
 KeyedStoreState& state();
+// Counts the databases opened by this process: a statement prepared for
+// an earlier one is not used on a later one.
+uint64_t open_count();
 void reset_state();  // closes everything
 
 // Errors: set last_error / last_error_file and return the number.

@@ -128,8 +128,8 @@ TEST_F(Lookup, KeywordListShowsOnlyKeysWithTheWordAndCountsTheKeysExamined) {
   EXPECT_NE(row_of(list, FIRST + 2).find("Stahlrohr"), std::string::npos);
   EXPECT_EQ(list.find("Muffe"), std::string::npos);
   EXPECT_EQ(list.find("Winkel"), std::string::npos);
-  // Muffe, Rohrschelle, Stahlrohr, Winkel were examined after the first hit.
-  EXPECT_NE(row_of(list, MESSAGE).find("     4 WINKEL"), std::string::npos) << row_of(list, MESSAGE);
+  // All five keys were examined, the last one shown.
+  EXPECT_NE(row_of(list, MESSAGE).find("     5 WINKEL"), std::string::npos) << row_of(list, MESSAGE);
   EXPECT_NE(s.snapshots[1].find("Kein weiterer Eintrag !"), std::string::npos);
   EXPECT_EQ(trimmed(F_AARTIKEL, 1), "Stahlrohr 20 mm");
 }

@@ -394,6 +394,42 @@ TEST_F(DuplicateKeys, PrefixScansOverOneValue) {
   EXPECT_EQ(name(), "B1");
 }
 
+TEST_F(DuplicateKeys, AnIndexWalkGoesOnAcrossReadsAndWrites) {
+  auto names = [&](store::IndexWalk& w, int limit = 100) {
+    Names got;
+    Bytes k(80);
+    for (long pos; got.size() < size_t(limit) && (pos = w.step(k.data())) > 0;) {
+      EXPECT_EQ(store::read_at(4, pos, r.data()), 0);  // closes the walk's statement
+      got.push_back(name());
+    }
+    return got;
+  };
+  store::IndexWalk walk(VALUE);
+  walk.start(nullptr, true);
+  EXPECT_EQ(names(walk), (Names{"B1", "B2", "B3", "D1", "D2", "F1"}));
+  Bytes k(80);
+  EXPECT_EQ(walk.step(k.data()), 0);
+  EXPECT_EQ(store::last_error(), store::ERR_NOT_FOUND);
+  walk.start(nullptr, false);
+  EXPECT_EQ(names(walk), (Names{"F1", "D2", "D1", "B3", "B2", "B1"}));
+  // From a value: after all of it, or from its first (last) record on.
+  struct { bool forward, inclusive; Names want; } from_d[] = {
+      {true, false, {"F1"}}, {true, true, {"D1", "D2", "F1"}},
+      {false, false, {"B3", "B2", "B1"}}, {false, true, {"D2", "D1", "B3", "B2", "B1"}},
+  };
+  for (const auto& c : from_d) {
+    SCOPED_TRACE(std::to_string(c.forward) + std::to_string(c.inclusive));
+    walk.start(value_key('D').data(), c.forward, c.inclusive);
+    EXPECT_EQ(names(walk), c.want);
+  }
+  // A record added after the place reached is met on the way.
+  walk.start(nullptr, true);
+  EXPECT_EQ(names(walk, 2), (Names{"B1", "B2"}));
+  Bytes c1 = fx::rec(LEN, {{0, "C1"}, {4, "C"}});
+  ASSERT_EQ(store::add_record(4, c1.data()), 0);
+  EXPECT_EQ(names(walk), (Names{"B3", "C1", "D1", "D2", "F1"}));
+}
+
 class VariableRecords : public fx::StoreTest {
  protected:
   void SetUp() override {
