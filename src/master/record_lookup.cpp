@@ -8,7 +8,6 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
-#include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/selection_list.h"
 

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
