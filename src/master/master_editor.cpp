@@ -94,12 +94,16 @@ bool same_scope(int file, int key_slot, const uint8_t* a, const uint8_t* b) {
 bool step_record(Editor& e, bool down) {
   int key_no = key_number(e.file, e.search_key_slot);
   if (!key_no) return false;
+  // From the record's own entry: on a key with duplicates the records of
+  // one value follow each other, and a key built from the record alone
+  // would stand for all of them.
+  uint8_t record[WORK_RECORD_SIZE];
+  if (read_by_primary_key(e.file, record_of(e.file), record) != 0) return false;
+  if ((down ? read_next(key_no, record) : read_previous(key_no, record)) != 0) return false;
   uint8_t key[KEY_BUFFER_SIZE] = {}, found[KEY_BUFFER_SIZE] = {};
   build_key(key_no, record_of(e.file), key);
-  long pos = down ? greater_key(key_no, key, found) : less_key(key_no, key, found);
-  if (pos <= 0 || !same_scope(e.file, e.search_key_slot, key, found)) return false;
-  uint8_t record[WORK_RECORD_SIZE];
-  if (read_at(e.file, pos, record) != 0) return false;
+  build_key(key_no, record, found);
+  if (!same_scope(e.file, e.search_key_slot, key, found)) return false;
   if (read_by_primary_key(e.file, record, before_image(e.file)) != 0) return false;
   std::memcpy(record_of(e.file), before_image(e.file), WORK_RECORD_SIZE);
   return true;

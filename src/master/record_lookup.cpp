@@ -8,7 +8,6 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
-#include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/selection_list.h"
 
@@ -125,27 +124,14 @@ int keyword_search(int file, int key_slot, int length) {
   for (int i = 0; i < n; ++i) word[i] = platform::to_upper_437(field.data[i]);
   while (n > 0 && word[n - 1] == ' ') --n;
   if (n == 0) return ERR_NOT_FOUND;
-  // The first key that holds the word anywhere, or nothing: then no list.
-  int key_length = store::key_length(key_no);
-  uint8_t key[KEY_BUFFER_SIZE] = {};
-  long pos = first_key(key_no, key);
-  while (pos > 0) {
-    bool hit = false;
-    for (int i = 0; !hit && i + n <= key_length; ++i) hit = std::memcmp(key + i, word, size_t(n)) == 0;
-    if (hit) break;
-    if (ui::key_available()) {
-      int k = ui::read_key();
-      if (k == 0) ui::read_key();
-      if (k == 27) return ERR_NOT_FOUND;
-    }
-    pos = next_key(key_no, key);
-  }
-  if (pos <= 0) return ERR_NOT_FOUND;
+  // The list itself walks the index from its first key, so the search
+  // reads the index once and shows its progress in the list's counter;
+  // when no key holds the word, or ESC stops the walk before the first
+  // one, it ends without waiting for a key.
   ui::ListRequest r = list_columns(file, key_slot, false);
-  r.start = key;
-  r.start_length = key_length;
   r.title = word;
   r.title_length = n;
+  r.nothing_found_ends = true;
   return list_result(file, ui::run_keyword_list(r));
 }
 

@@ -3,6 +3,7 @@
 // indexes, on one SQLite database in the working directory. Every operation
 // returns 0 or an error number and sets last_error / last_error_file.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace store {
@@ -137,6 +138,34 @@ long first_key(int key_no, void* key_out);
 long next_key(int key_no, void* key_out);
 long greater_key(int key_no, const void* key, void* key_out);
 long less_key(int key_no, const void* key, void* key_out);
+
+// Walks one index entry by entry (key values and record positions; no
+// record is read, nothing is locked, the current record and the position
+// of next_key stay). One statement stays open between the steps, so a
+// long walk costs one seek. A read or write in between closes it, as it
+// does every scan; the next step then seeks again after the entry it
+// returned last.
+class IndexWalk {
+ public:
+  explicit IndexWalk(int key_no);
+  ~IndexWalk();
+  IndexWalk(const IndexWalk&) = delete;
+  IndexWalk& operator=(const IndexWalk&) = delete;
+
+  // The walk goes on after `key` (forward) or before it, with `inclusive`
+  // from `key` itself; `key` has the key's whole length (a search key as
+  // build_key makes it, or a key found in the index). Null: from the
+  // first (forward) or last entry.
+  void start(const void* key, bool forward, bool inclusive = false);
+  // The next entry: its key into `key_out` (the key's length) and its
+  // record position; 0 at the end (101) or on an error (last_error).
+  [[nodiscard]] long step(void* key_out);
+  int key_no() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Direct access by record position.
 long new_record(int file);

@@ -210,6 +210,12 @@ KeyedStoreState& state() {
   return s;
 }
 
+namespace {
+uint64_t databases_opened = 0;
+}  // namespace
+
+uint64_t open_count() { return databases_opened; }
+
 void reset_state() {
   KeyedStoreState& S = state();
   auto progress = S.progress;
@@ -358,6 +364,7 @@ int open_file_set_decl(const FileSetDecl& decl, const char* database_path) {
     return ks::fail(err, file);
   }
   S.sets.assign(1, ks::ScanSet{});
+  ++ks::databases_opened;
   return ks::ok();
 }
 

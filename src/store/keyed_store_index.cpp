@@ -18,6 +18,8 @@ long index_op(int key_no, ks::Query q, const uint8_t* target, int target_len, bo
     match = {target, k->segment_bytes};
     q = ks::Q_GE;
   }
+  uint8_t widened[ks::MAX_BUILT_KEY];
+  if (target && target_len == ks::built_length(*k)) target = ks::value_target(*k, q, target, widened);
   std::vector<uint8_t> found;
   long pos = 0;
   if (ks::index_read(*k, q, target, target_len, match, found, pos)) return 0;

@@ -100,6 +100,9 @@ struct KeyedStoreState {
 };
 
 KeyedStoreState& state();
+// Counts the databases opened by this process: a statement prepared for
+// an earlier one is not used on a later one.
+uint64_t open_count();
 void reset_state();  // closes everything
 
 // Errors: set last_error / last_error_file and return the number.
@@ -160,6 +163,17 @@ bool current_key(const KeyRt& k, std::vector<uint8_t>& out);
 // must begin with. Handles locking, copies out and makes current.
 int keyed_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,
                void* out, std::vector<uint8_t>* found_key);
+
+// A search key of a duplicates key ends in position 0, which no entry has
+// (positions start at 1): it stands for the key value itself. Greater and
+// less-or-equal then mean beyond, or up to the last of, the records of
+// that value; for them the position part is raised to its top in `buf`
+// (MAX_BUILT_KEY bytes). Keys found in the index keep their position and
+// compare entry by entry. Returns the target to use.
+const uint8_t* value_target(const KeyRt& k, Query q, const uint8_t* key, uint8_t* buf);
+// How much of a scan prefix counts: on a duplicates key a position part
+// that is 0 is the search key's and not part of the prefix.
+int value_prefix_length(const KeyRt& k, const uint8_t* prefix, int len);
 
 // The same in the index alone: the key found and its record position.
 int index_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,

@@ -169,6 +169,23 @@ int keyed_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span ma
   return fail(ERR_LOCKED, k.decl.key_number);
 }
 
+const uint8_t* value_target(const KeyRt& k, Query q, const uint8_t* key, uint8_t* buf) {
+  if (!k.duplicates || (q != Q_GT && q != Q_LE)) return key;
+  const uint8_t* position = key + k.segment_bytes;
+  for (int i = 0; i < DUP_SUFFIX; ++i)
+    if (position[i] != 0) return key;
+  std::memcpy(buf, key, size_t(k.segment_bytes));
+  std::memset(buf + k.segment_bytes, 0xFF, DUP_SUFFIX);
+  return buf;
+}
+
+int value_prefix_length(const KeyRt& k, const uint8_t* prefix, int len) {
+  if (!k.duplicates || len <= k.segment_bytes) return len;
+  for (int i = k.segment_bytes; i < len; ++i)
+    if (prefix[i] != 0) return len;
+  return k.segment_bytes;
+}
+
 int index_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,
                std::vector<uint8_t>& found_key, long& pos) {
   Row row;
@@ -217,6 +234,8 @@ int point_read(int key_no, ks::Query q, const void* key, void* record) {
     match = {target, k->segment_bytes};
     q = ks::Q_GE;
   }
+  uint8_t widened[ks::MAX_BUILT_KEY];
+  target = ks::value_target(*k, q, target, widened);
   return ks::keyed_read(*k, q, target, len, match, record, nullptr);
 }
 

@@ -1,5 +1,7 @@
 // Prefix scans ("sets"): the records whose key begins with a prefix, each
 // set with its own position so that several scans can go on side by side.
+#include <algorithm>
+
 #include "store/keyed_store_internal.h"
 
 namespace store {
@@ -25,6 +27,7 @@ int set_end(int key_no, const void* key, void* record, int prefix_len, bool last
   if (prefix_len < 0 || prefix_len > len) return ks::fail(ERR_BAD_LENGTH, key_no);
   ks::ScanSet& set = current_set();
   const uint8_t* p = static_cast<const uint8_t*>(key);
+  prefix_len = ks::value_prefix_length(*k, p, prefix_len);
   set.key_no = key_no;
   set.prefix.assign(p, p + prefix_len);
   set.positioned = false;
@@ -66,6 +69,9 @@ int set_from_current(int key_no, void* record, int prefix_len) {
   if (!f.has_current || f.current_deleted) return ks::fail(ERR_NO_CURRENT, key_no);
   std::vector<uint8_t> cur;
   if (!ks::current_key(*k, cur)) return ks::fail(ERR_NOT_FOUND, key_no);
+  // On a duplicates key the record's own position is no part of the
+  // prefix: the scan goes over the records of its value.
+  if (k->duplicates) prefix_len = std::min(prefix_len, k->segment_bytes);
   ks::ScanSet& set = current_set();
   set.key_no = key_no;
   set.prefix.assign(cur.begin(), cur.begin() + prefix_len);

@@ -1,10 +1,12 @@
 // The keyword list: only the records whose key contains the search word.
-// The index is walked key by key with a running counter of the keys
-// examined; only the matches' records are read.
+// The index is walked key by key with one open cursor and a running
+// counter of the keys examined; only the matches' records are read. The
+// counter is repainted and the keyboard looked at (for ESC) at most once
+// per progress interval, and always where a walk stops.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
-#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -26,65 +28,75 @@ enum WalkResult { FOUND, END, INTERRUPTED };
 
 struct KeywordList {
   const ListRequest& r;
-  list::KeyWalk walk;
+  store::IndexWalk index;
+  int key_length = 0;
+  list::ProgressPace pace;
   list::ListWindow win;
   Row rows[KEYWORD_ROWS];
   int count = 0, current = 0;
   long examined = 0;
+  bool nothing_found = false;
   uint8_t record[store::WORK_RECORD_SIZE] = {};
 
-  explicit KeywordList(const ListRequest& req) : r(req) {
-    walk.key_no = store::key_number(r.file, r.key_slot);
-    walk.key_length = store::key_length(walk.key_no);
+  explicit KeywordList(const ListRequest& req) : r(req), index(store::key_number(req.file, req.key_slot)) {
+    key_length = store::key_length(index.key_no());
   }
 
   bool contains_word(const uint8_t* key) const {
     int n = r.title_length;
     if (n <= 0 || !r.title) return true;
-    for (int i = 0; i + n <= walk.key_length; ++i)
-      if (std::memcmp(key + i, r.title, size_t(n)) == 0) return true;
-    return false;
+    std::string_view k(reinterpret_cast<const char*>(key), size_t(key_length));
+    return k.find(std::string_view(reinterpret_cast<const char*>(r.title), size_t(n))) != std::string_view::npos;
   }
 
-  // From `key` to the next (or previous) key containing the word.
-  WalkResult walk_to_match(const uint8_t* key, bool down, uint8_t* out, long& pos) {
-    uint8_t at[MAX_LIST_KEY];
-    std::memcpy(at, key, sizeof at);
+  // Goes on with the walk to the next key containing the word; `key`
+  // gets it and `pos` its record position.
+  WalkResult next_match(uint8_t* key, long& pos) {
+    bool examined_one = false;
     for (;;) {
-      pos = down ? store::greater_key(walk.key_no, at, out) : store::less_key(walk.key_no, at, out);
-      if (pos <= 0) return END;
-      win.show_counter(++examined, out);
-      if ((examined & 63) == 0) platform::present();
-      if (contains_word(out)) return FOUND;
-      if (list::escape_pressed()) return INTERRUPTED;
-      std::memcpy(at, out, sizeof at);
+      pos = index.step(key);  // at the end `key` keeps the last one examined
+      if (pos <= 0) {
+        if (examined_one) win.show_counter(examined, key);
+        return END;
+      }
+      ++examined;
+      examined_one = true;
+      if (contains_word(key)) {
+        win.show_counter(examined, key);
+        return FOUND;
+      }
+      if (pace.due()) {
+        win.show_counter(examined, key);
+        if (list::escape_pressed()) return INTERRUPTED;
+      }
     }
   }
 
   void fill() {
+    pace.restart();
     uint8_t key[MAX_LIST_KEY] = {};
-    long pos = 0;
     if (r.start) {
       uint8_t start[MAX_LIST_KEY] = {};
-      std::memcpy(start, r.start, size_t(std::min(r.start_length, MAX_LIST_KEY)));
-      pos = walk.seek(start, key);
-      if (pos > 0 && !contains_word(key)) pos = 0;
+      std::memcpy(start, r.start, size_t(std::clamp(r.start_length, 0, MAX_LIST_KEY)));
+      index.start(start, true, true);
+    } else {
+      index.start(nullptr, true);
     }
-    if (pos <= 0) {
-      uint8_t below[MAX_LIST_KEY] = {};
-      if (walk_to_match(below, true, key, pos) != FOUND) pos = 0;
-    }
-    while (pos > 0 && count < KEYWORD_ROWS) {
-      if (list::load_row(r, pos, key, walk.key_length, record, rows[count]) != 0) break;
+    long pos = 0;
+    WalkResult w = next_match(key, pos);
+    while (w == FOUND && count < KEYWORD_ROWS) {
+      if (list::load_row(r, pos, key, key_length, record, rows[count]) != 0) break;
       win.show_row(count, rows[count]);
       ++count;
-      uint8_t from[MAX_LIST_KEY];
-      std::memcpy(from, key, sizeof from);
-      if (walk_to_match(from, true, key, pos) != FOUND) break;
+      if (count < KEYWORD_ROWS) w = next_match(key, pos);
     }
     if (count == 0) {
+      if (r.nothing_found_ends) {
+        nothing_found = true;
+        return;
+      }
       rows[0] = Row{};
-      store::build_key(walk.key_no, store::record_of(r.file), rows[0].key);
+      store::build_key(index.key_no(), store::record_of(r.file), rows[0].key);
       list::describe(r, store::record_of(r.file), rows[0].text);
       win.show_row(0, rows[0]);
       count = 1;
@@ -103,13 +115,14 @@ struct KeywordList {
     if (edge.position <= 0) return false;
     uint8_t key[MAX_LIST_KEY] = {};
     long pos = 0;
-    WalkResult w = walk_to_match(edge.key, down, key, pos);
+    index.start(edge.key, down);
+    WalkResult w = next_match(key, pos);
     if (w != FOUND) {
       interrupted = w == INTERRUPTED;
       return false;
     }
     Row fresh;
-    if (list::load_row(r, pos, key, walk.key_length, record, fresh) != 0) return false;
+    if (list::load_row(r, pos, key, key_length, record, fresh) != 0) return false;
     win.highlight(current, false);
     if (down) {
       if (count < KEYWORD_ROWS) {
@@ -140,8 +153,9 @@ struct KeywordList {
   }
 
   void run(bool down, int limit, bool interruptible) {
+    pace.restart();
     for (int i = 0; i < limit; ++i) {
-      if (interruptible && list::escape_pressed()) return;
+      if (interruptible && pace.due() && list::escape_pressed()) return;
       bool interrupted = false;
       if (!step(down, interrupted)) {
         if (!interrupted) list::no_further_entry(win);
@@ -151,6 +165,7 @@ struct KeywordList {
   }
 
   int loop() {
+    if (nothing_found) return store::ERR_NOT_FOUND;
     for (;;) {
       int k = read_key();
       int scan = k == 0 ? read_key() : -1;
@@ -174,7 +189,7 @@ struct KeywordList {
 
 int run_keyword_list(const ListRequest& request) {
   KeywordList l(request);
-  if (l.walk.key_no == 0) return store::ERR_BAD_FILE;
+  if (l.index.key_no() == 0) return store::ERR_BAD_FILE;
   return list::run_modal(l, request, KEYWORD_ROWS);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "store/dictionary.h"
@@ -197,6 +198,15 @@ bool escape_pressed() {
   int k = read_key();
   if (k == 0) read_key();
   return k == 27;
+}
+
+void ProgressPace::restart() { next_due = platform::millis() + PROGRESS_INTERVAL_MS; }
+
+bool ProgressPace::due() {
+  uint64_t now = platform::millis();
+  if (now < next_due) return false;
+  next_due = now + PROGRESS_INTERVAL_MS;
+  return true;
 }
 
 void no_further_entry(ListWindow& w) {

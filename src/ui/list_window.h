@@ -72,6 +72,16 @@ int rows_for_file(int file);
 
 // A key press of ESC while a long run goes on.
 bool escape_pressed();
+
+// Long walks look at the keyboard and repaint their progress at most once
+// per interval: a look at the keyboard goes through the terminal and
+// sends the screen. The clock is platform::millis (tests drive it).
+constexpr uint64_t PROGRESS_INTERVAL_MS = 40;
+struct ProgressPace {
+  uint64_t next_due = 0;
+  void restart();  // the first look one interval from now
+  bool due();      // true at most once per interval
+};
 void no_further_entry(ListWindow& w);
 
 // What a movement key asks of a list: the direction, how many steps, and

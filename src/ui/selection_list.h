@@ -44,6 +44,10 @@ struct ListRequest {
   int fallback_prefix_length = 0;
   const uint8_t* title = nullptr;   // shown after "Suche " (null: the prefix)
   int title_length = 0;
+  // Keyword list: when no key holds the word (or ESC stops the walk before
+  // the first), the list ends at once with ERR_NOT_FOUND instead of
+  // showing the caller's record.
+  bool nothing_found_ends = false;
   int key_offset = 0, key_width = 0;  // the part of the key shown
   int first_offset = -1, first_width = 0;    // description fields as byte
   int second_offset = -1, second_width = 0;  // offsets into the record

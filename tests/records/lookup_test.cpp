@@ -1,7 +1,10 @@
 // Lookups that fall back to the selection list: exact reads, the article
 // list within the current supplier, ESC, scrolling with the panel, the
 // remembered search and the keyword list.
+#include <cstdio>
+
 #include "records_fixture.h"
+#include "ui/list_window.h"
 
 namespace records_test {
 
@@ -128,8 +131,8 @@ TEST_F(Lookup, KeywordListShowsOnlyKeysWithTheWordAndCountsTheKeysExamined) {
   EXPECT_NE(row_of(list, FIRST + 2).find("Stahlrohr"), std::string::npos);
   EXPECT_EQ(list.find("Muffe"), std::string::npos);
   EXPECT_EQ(list.find("Winkel"), std::string::npos);
-  // Muffe, Rohrschelle, Stahlrohr, Winkel were examined after the first hit.
-  EXPECT_NE(row_of(list, MESSAGE).find("     4 WINKEL"), std::string::npos) << row_of(list, MESSAGE);
+  // All five keys were examined, the last one shown.
+  EXPECT_NE(row_of(list, MESSAGE).find("     5 WINKEL"), std::string::npos) << row_of(list, MESSAGE);
   EXPECT_NE(s.snapshots[1].find("Kein weiterer Eintrag !"), std::string::npos);
   EXPECT_EQ(trimmed(F_AARTIKEL, 1), "Stahlrohr 20 mm");
 }
@@ -140,6 +143,101 @@ TEST_F(Lookup, KeywordNotInAnyKeyOpensNoList) {
   clear_record(F_AARTIKEL);
   set_text(F_AARTIKEL, 1, "rohr");
   EXPECT_EQ(master::keyword_search(F_AARTIKEL, 2, 4), ERR_NOT_FOUND);
+}
+
+// Keyword searches over a larger article file: the walk looks at the
+// keyboard by the progress clock, not per key.
+class KeywordSearch : public Lookup {
+ protected:
+  // Articles of supplier 00001, "T0000" … in key order; every `every`th
+  // (0: none) also holds ROHR.
+  void add_articles(int n, int every) {
+    add_supplier("00001", "Meier");
+    ASSERT_EQ(begin_batch(), 0);
+    for (int i = 0; i < n; ++i) {
+      char text[32];
+      std::snprintf(text, sizeof text, every > 0 && i % every == 0 ? "T%04d Rohr" : "T%04d", i);
+      clear_record(F_AARTIKEL);
+      set_text(F_AARTIKEL, 30, "00001");
+      set_text(F_AARTIKEL, 0, std::to_string(i));
+      set_text(F_AARTIKEL, 1, text);
+      ASSERT_EQ(add_record(F_AARTIKEL, record_of(F_AARTIKEL)), 0);
+    }
+    ASSERT_EQ(end_batch(), 0);
+  }
+  int search_rohr() {
+    clear_record(F_AARTIKEL);
+    set_text(F_AARTIKEL, 1, "rohr");
+    return master::keyword_search(F_AARTIKEL, 2, 4);
+  }
+  // The progress clock moves one millisecond each time it is read (or
+  // stands still), and counts the readings.
+  struct TestClock {
+    uint64_t now = 0;
+    explicit TestClock(bool moving = true) {
+      platform::set_millis_source([this, moving] { return moving ? ++now : now; });
+    }
+    ~TestClock() { platform::set_millis_source(nullptr); }
+  };
+  static void type_ahead(int n, uint8_t c) {
+    for (int i = 0; i < n; ++i) platform::push_char(c);
+  }
+};
+
+TEST_F(KeywordSearch, TheKeyboardIsLookedAtOncePerIntervalAndAMissingWordOpensNoList) {
+  add_articles(2000, 0);
+  // Keys typed meanwhile are taken one per look at the keyboard.
+  type_ahead(500, 'x');
+  TestClock clock;
+  EXPECT_EQ(search_rohr(), ERR_NOT_FOUND);
+  long looks = 500 - long(platform::pending_keys());
+  EXPECT_GE(looks, 1);
+  EXPECT_LE(uint64_t(looks), clock.now / ui::list::PROGRESS_INTERVAL_MS + 1) << clock.now;
+  EXPECT_FALSE(platform::screen_contains("Suche ROHR"));
+}
+
+TEST_F(KeywordSearch, EscapeBeforeTheFirstHitEndsWithNothingFound) {
+  add_articles(2000, 1999);  // T0000 and T1999 hold the word
+  clear_record(F_AARTIKEL);
+  set_text(F_AARTIKEL, 30, "00001");
+  set_text(F_AARTIKEL, 0, "0");
+  set_text(F_AARTIKEL, 1, "T0000");  // no longer a hit: only T1999 is
+  uint8_t out[WORK_RECORD_SIZE];
+  ASSERT_EQ(read_by_primary_key(F_AARTIKEL, record_of(F_AARTIKEL), out), 0);
+  ASSERT_EQ(rewrite_record(F_AARTIKEL, record_of(F_AARTIKEL)), 0);
+  TestClock clock;
+  type_ahead(1, 27);
+  Script s({SNAP, ENTER});
+  EXPECT_EQ(search_rohr(), ERR_NOT_FOUND);
+  EXPECT_TRUE(s.snapshots.empty());  // no list waited for a key
+}
+
+TEST_F(KeywordSearch, EscapeAfterTheFirstHitKeepsWhatWasFound) {
+  add_articles(2000, 1999);
+  TestClock clock;
+  Script s({27, SNAP, ENTER});
+  EXPECT_EQ(search_rohr(), 0);
+  ASSERT_EQ(s.snapshots.size(), 1u);
+  EXPECT_NE(row_of(s.snapshots[0], FIRST).find("T0000 ROHR"), std::string::npos) << s.snapshots[0];
+  EXPECT_EQ(s.snapshots[0].find("T1999"), std::string::npos);
+  EXPECT_EQ(trimmed(F_AARTIKEL, 1), "T0000 Rohr");
+}
+
+TEST_F(KeywordSearch, TheListShowsEveryHitInKeyOrderAndCountsEveryKeyExamined) {
+  add_articles(300, 12);  // 25 hits: T0000, T0012, … T0288
+  TestClock frozen(false);
+  Script s({SNAP, END, SNAP, ENTER});
+  ASSERT_EQ(search_rohr(), 0);
+  const std::string& first = s.snapshots[0];
+  for (int row = 0; row < 19; ++row) {
+    char want[16];
+    std::snprintf(want, sizeof want, "T%04d ROHR", row * 12);
+    EXPECT_NE(row_of(first, FIRST + row).find(want), std::string::npos) << row << "\n" << first;
+  }
+  // The 19th hit is T0216, the 217th key.
+  EXPECT_NE(row_of(first, MESSAGE).find("   217 T0216 ROHR"), std::string::npos) << row_of(first, MESSAGE);
+  EXPECT_NE(row_of(s.snapshots[1], FIRST + 18).find("T0288 ROHR"), std::string::npos) << s.snapshots[1];
+  EXPECT_EQ(trimmed(F_AARTIKEL, 1), "T0288 Rohr");
 }
 
 TEST_F(Lookup, EmptyPrefixShowsTheCallersRecordAndMovingFindsNothing) {

@@ -1,4 +1,5 @@
 // Reads, changes, scans, scan sets, index-only and positional access.
+#include <algorithm>
 #include <tuple>
 
 #include "platform/cp437.h"
@@ -259,6 +260,174 @@ TEST_F(Operations, PositionalAccessAndTheSingleRecordFile) {
   EXPECT_EQ(fx::walk(32, 0, 6).size(), 7u);
   Bytes clash = fx::rec(LEN, {{0, "A00010"}});
   EXPECT_EQ(store::write_at(3, pos, clash.data()), store::ERR_DUPLICATE_KEY);
+}
+
+// Several records share a value of a duplicates key: B1 B2 B3, D1 D2 and
+// F1 (the name's letter is the value at 4, its digit counts within the
+// value). They are added out of order, so the record positions (the order
+// within a value) interleave across the values.
+class DuplicateKeys : public fx::StoreTest {
+ protected:
+  static constexpr int LEN = 10;
+  static constexpr int ID = 40, VALUE = 41;  // unique name at 0, value at 4 with duplicates
+  void SetUp() override {
+    auto decl = fx::set_of({fx::file(4, "gruppen", LEN, {fx::key(ID, {{0, 2, 0}}), fx::key(VALUE, {{4, 3, 0}}, true)})});
+    ASSERT_EQ(store::open_file_set_decl(decl), 0);
+    for (const char* name : {"B1", "D1", "B2", "F1", "D2", "B3"}) {
+      Bytes rec = fx::rec(LEN, {{0, name}, {4, std::string(1, name[0])}});
+      ASSERT_EQ(store::add_record(4, rec.data()), 0);
+    }
+  }
+  // The search key of a value, as build_key makes it for a record image.
+  static Bytes value_key(char value) { return fx::key_of(VALUE, fx::rec(LEN, {{4, std::string(1, value)}})); }
+  Bytes r = Bytes(1024);
+  std::string name() const { return fx::text(r, 0, 2); }
+};
+
+TEST_F(DuplicateKeys, ReadsBeforeAtAndAfterEachValueKeepKeyThenPositionOrder) {
+  const Names order{"B1", "B2", "B3", "D1", "D2", "F1"};
+  auto neighbour = [&](const std::string& of, int by) {
+    auto at = std::find(order.begin(), order.end(), of) - order.begin() + by;
+    return at < 0 || at >= long(order.size()) ? std::string("end") : order[size_t(at)];
+  };
+  // Expected record per probe value for equal, >=, >, <=, < ("" none):
+  // at a value, equal and >= give its first record, <= its last one, and
+  // > and < pass over all of it.
+  struct { char value; const char *eq, *ge, *gt, *le, *lt; } cases[] = {
+      {'A', "", "B1", "B1", "", ""},       {'B', "B1", "B1", "D1", "B3", ""},
+      {'C', "", "D1", "D1", "B3", "B3"},   {'D', "D1", "D1", "F1", "D2", "B3"},
+      {'E', "", "F1", "F1", "D2", "D2"},   {'F', "F1", "F1", "", "F1", "D2"},
+      {'G', "", "", "", "F1", "F1"},
+  };
+  using Read = int (*)(int, const void*, void*);
+  using Index = long (*)(int, const void*, void*);
+  for (const auto& c : cases) {
+    const Bytes key = value_key(c.value);
+    struct { const char* what; Read read; Index index; const char* want; } reads[] = {
+        {"equal", store::read_equal, store::find_key, c.eq},
+        {"greater or equal", store::read_greater_or_equal, nullptr, c.ge},
+        {"greater", store::read_greater, store::greater_key, c.gt},
+        {"less or equal", store::read_less_or_equal, nullptr, c.le},
+        {"less", store::read_less, store::less_key, c.lt},
+    };
+    for (const auto& rd : reads) {
+      SCOPED_TRACE(std::string(1, c.value) + " " + rd.what);
+      std::string want = rd.want;
+      int rc = rd.read(VALUE, key.data(), r.data());
+      ASSERT_EQ(rc, want.empty() ? store::ERR_NOT_FOUND : 0);
+      if (!want.empty()) {
+        EXPECT_EQ(name(), want);
+        long pos = store::current_position(4);
+        // From the record found the scan goes on in the same order.
+        int next = store::read_next(VALUE, r.data());
+        EXPECT_EQ(next == 0 ? name() : "end", neighbour(want, 1));
+        ASSERT_EQ(rd.read(VALUE, key.data(), r.data()), 0);
+        int previous = store::read_previous(VALUE, r.data());
+        EXPECT_EQ(previous == 0 ? name() : "end", neighbour(want, -1));
+        if (rd.index) {
+          Bytes found(80);
+          EXPECT_EQ(rd.index(VALUE, key.data(), found.data()), pos);
+          long next_pos = store::next_key(VALUE, found.data());
+          EXPECT_EQ(next_pos > 0 && store::read_at(4, next_pos, r.data()) == 0 ? name() : "end", neighbour(want, 1));
+        }
+      } else if (rd.index) {
+        Bytes found(80);
+        EXPECT_EQ(rd.index(VALUE, key.data(), found.data()), 0);
+      }
+    }
+  }
+}
+
+TEST_F(DuplicateKeys, KeysFoundInTheIndexStepEntryByEntry) {
+  // A key as the index holds it carries its record's position: greater
+  // and less go to the very next entry, also within one value.
+  Bytes k(80), next(80);
+  Names seen;
+  for (long pos = store::first_key(VALUE, k.data()); pos > 0; k = next) {
+    ASSERT_EQ(store::read_at(4, pos, r.data()), 0);
+    seen.push_back(name());
+    pos = store::greater_key(VALUE, k.data(), next.data());
+  }
+  EXPECT_EQ(seen, (Names{"B1", "B2", "B3", "D1", "D2", "F1"}));
+  ASSERT_EQ(store::read_equal(ID, fx::padded("D2", 2).data(), r.data()), 0);
+  Bytes d2 = fx::key_of(VALUE, r);
+  long d2_pos = store::current_position(4);
+  for (int i = 0; i < 4; ++i) d2[size_t(3 + i)] = uint8_t(uint32_t(d2_pos) >> (24 - 8 * i));
+  EXPECT_GT(store::less_key(VALUE, d2.data(), k.data()), 0);
+  ASSERT_EQ(store::read_less(VALUE, d2.data(), r.data()), 0);
+  EXPECT_EQ(name(), "D1");
+  ASSERT_EQ(store::read_less_or_equal(VALUE, d2.data(), r.data()), 0);
+  EXPECT_EQ(name(), "D2");
+  ASSERT_EQ(store::read_greater(VALUE, d2.data(), r.data()), 0);
+  EXPECT_EQ(name(), "F1");
+}
+
+TEST_F(DuplicateKeys, PrefixScansOverOneValue) {
+  auto scan = [&](int prefix_len, bool backwards) {
+    Names got;
+    const Bytes key = value_key('B');
+    int rc = backwards ? store::set_last(VALUE, key.data(), r.data(), prefix_len)
+                       : store::set_first(VALUE, key.data(), r.data(), prefix_len);
+    while (rc == 0) {
+      got.push_back(name());
+      rc = backwards ? store::set_previous(VALUE, r.data()) : store::set_next(VALUE, r.data());
+    }
+    EXPECT_EQ(rc, store::ERR_NOT_FOUND);
+    return got;
+  };
+  // The value alone, or the whole search key (its position part 0).
+  for (int len : {3, 7}) {
+    SCOPED_TRACE(len);
+    EXPECT_EQ(scan(len, false), (Names{"B1", "B2", "B3"}));
+    EXPECT_EQ(scan(len, true), (Names{"B3", "B2", "B1"}));
+  }
+  // From a record in the middle of its value: the whole key's prefix is
+  // the value, not that record alone.
+  ASSERT_EQ(store::read_equal(ID, fx::padded("B2", 2).data(), r.data()), 0);
+  ASSERT_EQ(store::set_from_current(VALUE, r.data(), 7), 0);
+  ASSERT_EQ(store::set_next(VALUE, r.data()), 0);
+  EXPECT_EQ(name(), "B3");
+  EXPECT_EQ(store::set_next(VALUE, r.data()), store::ERR_NOT_FOUND);
+  ASSERT_EQ(store::read_equal(ID, fx::padded("B2", 2).data(), r.data()), 0);
+  ASSERT_EQ(store::set_from_current(VALUE, r.data(), 7), 0);
+  ASSERT_EQ(store::set_previous(VALUE, r.data()), 0);
+  EXPECT_EQ(name(), "B1");
+}
+
+TEST_F(DuplicateKeys, AnIndexWalkGoesOnAcrossReadsAndWrites) {
+  auto names = [&](store::IndexWalk& w, int limit = 100) {
+    Names got;
+    Bytes k(80);
+    for (long pos; got.size() < size_t(limit) && (pos = w.step(k.data())) > 0;) {
+      EXPECT_EQ(store::read_at(4, pos, r.data()), 0);  // closes the walk's statement
+      got.push_back(name());
+    }
+    return got;
+  };
+  store::IndexWalk walk(VALUE);
+  walk.start(nullptr, true);
+  EXPECT_EQ(names(walk), (Names{"B1", "B2", "B3", "D1", "D2", "F1"}));
+  Bytes k(80);
+  EXPECT_EQ(walk.step(k.data()), 0);
+  EXPECT_EQ(store::last_error(), store::ERR_NOT_FOUND);
+  walk.start(nullptr, false);
+  EXPECT_EQ(names(walk), (Names{"F1", "D2", "D1", "B3", "B2", "B1"}));
+  // From a value: after all of it, or from its first (last) record on.
+  struct { bool forward, inclusive; Names want; } from_d[] = {
+      {true, false, {"F1"}}, {true, true, {"D1", "D2", "F1"}},
+      {false, false, {"B3", "B2", "B1"}}, {false, true, {"D2", "D1", "B3", "B2", "B1"}},
+  };
+  for (const auto& c : from_d) {
+    SCOPED_TRACE(std::to_string(c.forward) + std::to_string(c.inclusive));
+    walk.start(value_key('D').data(), c.forward, c.inclusive);
+    EXPECT_EQ(names(walk), c.want);
+  }
+  // A record added after the place reached is met on the way.
+  walk.start(nullptr, true);
+  EXPECT_EQ(names(walk, 2), (Names{"B1", "B2"}));
+  Bytes c1 = fx::rec(LEN, {{0, "C1"}, {4, "C"}});
+  ASSERT_EQ(store::add_record(4, c1.data()), 0);
+  EXPECT_EQ(names(walk), (Names{"B3", "C1", "D1", "D2", "F1"}));
 }
 
 class VariableRecords : public fx::StoreTest {
