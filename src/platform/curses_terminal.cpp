@@ -305,15 +305,17 @@ ReadResult curses_read_event(int timeout_ms, KeyEvent& ev) {
   TerminalState& t = terminal_state();
   if (t.backend != Backend::TERMINAL) return ReadResult::NOTHING;
   wtimeout(stdscr, timeout_ms);
-  wint_t wc = 0;
-  int r = wget_wch(stdscr, &wc);
-  if (r == KEY_CODE_YES) {
-    if (wc == KEY_RESIZE) return ReadResult::RESIZED;
-    ev = KeyEvent{KeyEvent::CODE, int32_t(wc)};
+  // Bytes, not wide characters: the decoder puts UTF-8 together itself, so
+  // that one byte that is not UTF-8 costs only itself (ncurses' wide read
+  // would lose what follows it).
+  int r = wgetch(stdscr);
+  if (r == KEY_RESIZE) return ReadResult::RESIZED;
+  if (r >= KEY_MIN) {
+    ev = KeyEvent{KeyEvent::CODE, r};
     return ReadResult::EVENT;
   }
-  if (r == OK) {
-    ev = KeyEvent{KeyEvent::CHAR, int32_t(wc)};
+  if (r >= 0 && r <= 0xFF) {
+    ev = KeyEvent{KeyEvent::BYTE, r};
     return ReadResult::EVENT;
   }
   // Nothing came: a closed terminal reports it on the descriptor.

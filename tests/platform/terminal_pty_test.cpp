@@ -277,6 +277,19 @@ TEST_F(PtyTerminal, KeysOfRxvt) {
   });
 }
 
+TEST_F(PtyTerminal, ABadByteInAPastedBurstLosesOnlyItself) {
+  open(25, 80);
+  // Latin-1 "ä", a stray continuation byte and 0xFF amid UTF-8 text.
+  ptytest::type(pty, "ab\xE4" "cd\x80" "ü\xFF" "ef\r");
+  std::vector<uint16_t> keys;
+  uint16_t k = 0;
+  while (keys.size() < 8 && poll_key(k, 1000)) keys.push_back(k);
+  const std::vector<uint16_t> expected = {key_word('a', 0), key_word('b', 0),    key_word('c', 0),
+                                          key_word('d', 0), key_word(0x81, 0),   key_word('e', 0),
+                                          key_word('f', 0), key_word(13, SCAN_ENTER)};
+  EXPECT_EQ(keys, expected);
+}
+
 TEST_F(PtyTerminal, PeekingDoesNotLoseTheKey) {
   open(25, 80);
   ptytest::type(pty, "\033[1;5Cx");
