@@ -150,6 +150,12 @@ void take_size(TerminalState& t) {
 
 void close_at_exit() { terminal_close(); }
 
+bool valid_string(const char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1) && *s; }
+
+// A full-screen program needs a terminal that can put the cursor anywhere;
+// on "dumb" and the like the screen would scroll past as a mess.
+bool cursor_addressable() { return valid_string(tigetstr("cup")); }
+
 int open_curses(const char* term, FILE* out, FILE* in, bool own_files) {
   TerminalState& t = terminal_state();
   // Before curses changes the terminal: a crash puts these settings back.
@@ -157,9 +163,21 @@ int open_curses(const char* term, FILE* out, FILE* in, bool own_files) {
   choose_locale();
   use_tioctl(TRUE);  // the real window size wins over stale LINES/COLUMNS
   SCREEN* screen = newterm(term, out, in);
+  if (screen) {
+    set_term(screen);
+    if (!cursor_addressable()) {
+      endwin();
+      delscreen(screen);
+      screen = nullptr;
+    }
+  }
   if (!screen) {
     disarm_crash_guard();
-    std::fprintf(stderr, "auftrag: unbekannter Terminaltyp \"%s\"\n", term ? term : std::getenv("TERM") ? std::getenv("TERM") : "");
+    const char* name = term ? term : std::getenv("TERM") ? std::getenv("TERM") : "";
+    std::fprintf(stderr,
+                 "auftrag: Der Terminaltyp \"%s\" ist unbekannt oder kann den Cursor nicht setzen; "
+                 "bitte TERM richtig setzen (z. B. TERM=xterm-256color).\n",
+                 name);
     if (own_files) {
       std::fclose(out);
       std::fclose(in);
@@ -192,8 +210,6 @@ int open_curses(const char* term, FILE* out, FILE* in, bool own_files) {
   }
   return 0;
 }
-
-bool valid_string(const char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1) && *s; }
 
 }  // namespace
 

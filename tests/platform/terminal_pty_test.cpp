@@ -191,6 +191,20 @@ void throw_on_end(int code) { throw Ended{code}; }
 
 // A closed terminal window ends the program in order instead of leaving it
 // spinning on a dead terminal.
+// (The unknown type, whose failed start ncurses does not free, is tried by
+// the start-up script test.)
+TEST_F(PtyTerminal, TerminalWithoutCursorAddressingIsRefused) {
+  reset_exit_state();
+  reset_display();
+  pty = ptytest::open_pty(25, 80);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(terminal_open_on(pty.slave, "dumb"), -1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Der Terminaltyp \"dumb\" ist unbekannt oder kann den Cursor nicht setzen"), std::string::npos)
+      << said;
+  EXPECT_TRUE(terminal_is_headless());
+}
+
 TEST_F(PtyTerminal, LostTerminalEndsTheProgram) {
   open(25, 80);
   set_terminator(throw_on_end);
