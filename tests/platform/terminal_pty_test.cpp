@@ -176,11 +176,14 @@ TEST_F(PtyTerminal, CloseRestoresTheTerminalAndMayBeRepeated) {
   show();
   EXPECT_TRUE(vt.alternate_screen);
   EXPECT_FALSE(vt.cursor_visible);
+  EXPECT_TRUE(vt.application_cursor_keys);
   terminal_close();
   terminal_close();
   show();
   EXPECT_FALSE(vt.alternate_screen);
   EXPECT_TRUE(vt.cursor_visible);
+  EXPECT_FALSE(vt.application_cursor_keys);
+  EXPECT_FALSE(vt.application_keypad);
   EXPECT_TRUE(terminal_is_headless());
 }
 
