@@ -112,6 +112,23 @@ TEST_F(Calendar, DeleteAndRebuild) {
   EXPECT_EQ(stored(day(2), "10:00"), "");
 }
 
+TEST_F(Calendar, RebuildLeavesNoCellOfTheOldHighlight) {
+  add_days(4);
+  const uint8_t normal = ui::translate_attribute(7 << 4 | 0), bar = ui::translate_attribute(0 << 4 | 7);
+  std::vector<std::vector<uint8_t>> rows;  // attributes of the first three rows
+  Script s({DOWN, DOWN, F3, SNAP, ESC}, [&] {
+    for (int r = FIRST; r < FIRST + 3; ++r) {
+      rows.emplace_back();
+      for (int c = 0; c < 54; ++c) rows.back().push_back(platform::screen_attr(r, LEFT + c));
+    }
+  });
+  tools::appointment_calendar("     ");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], std::vector<uint8_t>(54, bar)) << "the first entry is highlighted";
+  EXPECT_EQ(rows[1], std::vector<uint8_t>(54, normal));
+  EXPECT_EQ(rows[2], std::vector<uint8_t>(54, normal)) << "where the highlight stood before";
+}
+
 TEST_F(Calendar, EnterOnAnEmptyCalendarFindsNothing) {
   Script s({ENTER, SNAP, F3, SNAP, ESC});
   tools::appointment_calendar("     ");
