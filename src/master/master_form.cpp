@@ -1,6 +1,7 @@
 // The editor's form: its screen pages from the dictionary, the mode on the
 // title row, the keys of the state on row 23, and the fields of the
 // working record at their places.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -19,6 +20,7 @@ namespace master {
 namespace {
 
 constexpr int MODE_ROW = 0, MODE_COL = 40, MODE_WIDTH = 18;
+constexpr int CLOCK_DATE_COL = 61;  // the status line's date on the title row
 constexpr int LEGEND_ROW = 23;
 
 const char* mode_word(int mode) {
@@ -51,6 +53,7 @@ int form_pages(int file) {
 
 // Row text on every page of the form, in the colours given.
 void write_on_pages(int file, int row, int col, int width, const char* text, int fg, int bg) {
+  if (width <= 0) return;
   int keep = ui::output_page();
   for (int p = 0; p < form_pages(file); ++p) {
     ui::select_output_page(p);
@@ -61,6 +64,21 @@ void write_on_pages(int file, int row, int col, int width, const char* text, int
   }
   ui::select_output_page(keep);
   field_colours();
+}
+
+// Where the mode word goes: at its column unless a page's title reaches
+// it, then two blanks after the longest title, so that no title is cut.
+int mode_column(int file) {
+  int col = MODE_COL;
+  for (int p = 0; p < form_pages(file); ++p) {
+    const uint8_t* title = ui::page_memory(p);
+    if (!title) continue;
+    int end = 0;
+    for (int c = 0; c < CLOCK_DATE_COL; ++c)
+      if (title[c * 2] > ' ') end = c + 1;
+    if (end + 2 > col) col = end + 2;
+  }
+  return col;
 }
 
 }  // namespace
@@ -97,7 +115,8 @@ void show_form(Editor& e) {
   ui::show_screen(h.first_screen, form_pages(e.file));
   ui::restore_attribute();
   e.shown_page = 0;
-  write_on_pages(e.file, MODE_ROW, MODE_COL, MODE_WIDTH, mode_word(e.mode), 15, 1);
+  int col = mode_column(e.file);
+  write_on_pages(e.file, MODE_ROW, col, std::min(MODE_WIDTH, CLOCK_DATE_COL - 1 - col), mode_word(e.mode), 15, 1);
   show_state_legend(e);
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 bool primary(const Editor& e, int k) { return e.at(k).key_slot == 1; }
 int page(const Editor& e, int k) { return form_page(e.at(k)); }
+bool eligible(const Editor& e, int i) { return i >= e.start && !primary(e, i); }
 
 }  // namespace
 
@@ -32,16 +33,24 @@ int previous_key_field(const Editor& e, int k) {
   return k;
 }
 
+// The page moves go by page number: the fields of a page need not follow
+// each other in the dictionary (the article's supplier comes last but
+// stands on page 1).
 int next_page_field(const Editor& e, int k) {
-  for (int i = k + 1; i <= e.last(); ++i)
-    if (page(e, i) != page(e, k) && !primary(e, i)) return i;
-  return e.last();
+  int target = -1;
+  for (int i = 0; i <= e.last(); ++i)
+    if (eligible(e, i) && page(e, i) > page(e, k) && (target < 0 || page(e, i) < page(e, target))) target = i;
+  // On the last page: its last field.
+  return target < 0 ? page_last_field(e, k) : target;
 }
 
 int previous_page_field(const Editor& e, int k) {
-  for (int i = k - 1; i >= e.start; --i)
-    if (page(e, i) != page(e, k) && !primary(e, i)) return i;
-  return e.start;
+  int target = -1;
+  for (int i = 0; i <= e.last(); ++i) {
+    if (!eligible(e, i) || page(e, i) >= page(e, k)) continue;
+    if (target < 0 || page(e, i) > page(e, target) || (page(e, i) == page(e, target) && i < k)) target = i;
+  }
+  return target < 0 ? e.start : target;
 }
 
 int page_first_field(const Editor& e, int k) {

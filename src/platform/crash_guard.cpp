@@ -40,8 +40,11 @@ void write_all(int fd, const char* s, size_t n) {
 extern "C" void on_fault(int sig) {
   CrashGuard& g = crash_guard();
   if (g.have_termios) tcsetattr(g.in_fd, TCSANOW, &g.saved);
-  // Normal colours, cursor visible, main screen back, autowrap on.
-  static const char reset[] = "\033[0m\033[?25h\033[?1049l\033[?7h\r\n";
+  // Normal colours, cursor visible, main screen back, autowrap on, and the
+  // cursor keys and keypad in normal mode again (keypad mode would make the
+  // shell's arrow keys arrive as ESC O A): what every terminal the program
+  // supports takes, as terminfo cannot be read in a signal handler.
+  static const char reset[] = "\033[0m\033[?25h\033[?1049l\033[?7h\033[?1l\033>\r\n";
   write_all(g.out_fd, reset, sizeof reset - 1);
   static const char note[] =
       "auftrag: Programmfehler, das Programm wurde beendet. Bereits gespeicherte Daten bleiben erhalten.\r\n";

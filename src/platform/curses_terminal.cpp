@@ -150,6 +150,12 @@ void take_size(TerminalState& t) {
 
 void close_at_exit() { terminal_close(); }
 
+bool valid_string(const char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1) && *s; }
+
+// A full-screen program needs a terminal that can put the cursor anywhere;
+// on "dumb" and the like the screen would scroll past as a mess.
+bool cursor_addressable() { return valid_string(tigetstr("cup")); }
+
 int open_curses(const char* term, FILE* out, FILE* in, bool own_files) {
   TerminalState& t = terminal_state();
   // Before curses changes the terminal: a crash puts these settings back.
@@ -157,9 +163,21 @@ int open_curses(const char* term, FILE* out, FILE* in, bool own_files) {
   choose_locale();
   use_tioctl(TRUE);  // the real window size wins over stale LINES/COLUMNS
   SCREEN* screen = newterm(term, out, in);
+  if (screen) {
+    set_term(screen);
+    if (!cursor_addressable()) {
+      endwin();
+      delscreen(screen);
+      screen = nullptr;
+    }
+  }
   if (!screen) {
     disarm_crash_guard();
-    std::fprintf(stderr, "auftrag: unbekannter Terminaltyp \"%s\"\n", term ? term : std::getenv("TERM") ? std::getenv("TERM") : "");
+    const char* name = term ? term : std::getenv("TERM") ? std::getenv("TERM") : "";
+    std::fprintf(stderr,
+                 "auftrag: Der Terminaltyp \"%s\" ist unbekannt oder kann den Cursor nicht setzen; "
+                 "bitte TERM richtig setzen (z. B. TERM=xterm-256color).\n",
+                 name);
     if (own_files) {
       std::fclose(out);
       std::fclose(in);
@@ -192,8 +210,6 @@ int open_curses(const char* term, FILE* out, FILE* in, bool own_files) {
   }
   return 0;
 }
-
-bool valid_string(const char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1) && *s; }
 
 }  // namespace
 
@@ -305,15 +321,17 @@ ReadResult curses_read_event(int timeout_ms, KeyEvent& ev) {
   TerminalState& t = terminal_state();
   if (t.backend != Backend::TERMINAL) return ReadResult::NOTHING;
   wtimeout(stdscr, timeout_ms);
-  wint_t wc = 0;
-  int r = wget_wch(stdscr, &wc);
-  if (r == KEY_CODE_YES) {
-    if (wc == KEY_RESIZE) return ReadResult::RESIZED;
-    ev = KeyEvent{KeyEvent::CODE, int32_t(wc)};
+  // Bytes, not wide characters: the decoder puts UTF-8 together itself, so
+  // that one byte that is not UTF-8 costs only itself (ncurses' wide read
+  // would lose what follows it).
+  int r = wgetch(stdscr);
+  if (r == KEY_RESIZE) return ReadResult::RESIZED;
+  if (r >= KEY_MIN) {
+    ev = KeyEvent{KeyEvent::CODE, r};
     return ReadResult::EVENT;
   }
-  if (r == OK) {
-    ev = KeyEvent{KeyEvent::CHAR, int32_t(wc)};
+  if (r >= 0 && r <= 0xFF) {
+    ev = KeyEvent{KeyEvent::BYTE, r};
     return ReadResult::EVENT;
   }
   // Nothing came: a closed terminal reports it on the descriptor.

@@ -222,6 +222,47 @@ bool ends_sequence(const std::string& s, char c) {
   return c >= 0x40 && c <= 0x7E;  // ESC O
 }
 
+void forget_utf8(KeyDecoder& d) {
+  d.utf8_missing = 0;
+  d.utf8_value = 0;
+}
+
+// Takes one byte of UTF-8 input; true with `u` when it completes a
+// character. A byte that cannot stand where it stands is dropped; one that
+// breaks off a character drops the broken part and starts afresh.
+bool take_utf8_byte(KeyDecoder& d, uint8_t b, char32_t& u) {
+  if (d.utf8_missing > 0) {
+    if ((b & 0xC0) == 0x80) {
+      d.utf8_value = d.utf8_value << 6 | (b & 0x3F);
+      if (--d.utf8_missing > 0) return false;
+      u = d.utf8_value;
+      forget_utf8(d);
+      // Overlong forms and surrogates are not characters.
+      return u >= d.utf8_min && u <= 0x10FFFF && !(u >= 0xD800 && u <= 0xDFFF);
+    }
+    forget_utf8(d);
+  }
+  if (b < 0x80) {
+    u = b;
+    return true;
+  }
+  // A lead byte waits for the rest; anything else is no UTF-8.
+  struct Lead {
+    uint8_t mask, bits, value_mask;
+    char32_t min;
+    int missing;
+  };
+  static constexpr Lead LEADS[] = {{0xE0, 0xC0, 0x1F, 0x80, 1}, {0xF0, 0xE0, 0x0F, 0x800, 2}, {0xF8, 0xF0, 0x07, 0x10000, 3}};
+  for (const Lead& l : LEADS)
+    if ((b & l.mask) == l.bits) {
+      d.utf8_value = b & l.value_mask;
+      d.utf8_min = l.min;
+      d.utf8_missing = l.missing;
+      break;
+    }
+  return false;
+}
+
 }  // namespace
 
 uint16_t char_key(uint8_t c) {
@@ -259,16 +300,24 @@ uint16_t decode_sequence(std::string_view s, bool shifted_f11) {
   return 0;
 }
 
-bool decoder_pending(const KeyDecoder& d) { return d.in_escape; }
+bool decoder_pending(const KeyDecoder& d) { return d.in_escape || d.utf8_missing > 0; }
 
 void decoder_clear(KeyDecoder& d) {
   d.in_escape = false;
   d.meta = false;
   d.overlong = false;
   d.seq.clear();
+  forget_utf8(d);
 }
 
 void decoder_feed(KeyDecoder& d, KeyEvent ev, std::vector<uint16_t>& out) {
+  if (ev.kind == KeyEvent::BYTE) {
+    char32_t u = 0;
+    if (take_utf8_byte(d, uint8_t(ev.value), u)) decoder_feed(d, KeyEvent{KeyEvent::CHAR, int32_t(u)}, out);
+    return;
+  }
+  // A character broken off by a key code or the delay is dropped.
+  forget_utf8(d);
   if (!d.in_escape) {
     if (ev.kind == KeyEvent::CHAR && char32_t(ev.value) == ESC) d.in_escape = true;
     else if (ev.kind == KeyEvent::CHAR) emit(out, unicode_key(char32_t(ev.value)));
@@ -329,11 +378,7 @@ void decoder_feed(KeyDecoder& d, KeyEvent ev, std::vector<uint16_t>& out) {
 
 std::vector<uint16_t> decode_bytes(KeyDecoder& d, std::string_view bytes) {
   std::vector<uint16_t> out;
-  for (size_t i = 0; i < bytes.size();) {
-    char32_t u;
-    i += decode_utf8(bytes, i, u);
-    if (u != INVALID_UTF8) decoder_feed(d, KeyEvent{KeyEvent::CHAR, int32_t(u)}, out);
-  }
+  for (char b : bytes) decoder_feed(d, KeyEvent{KeyEvent::BYTE, int32_t(uint8_t(b))}, out);
   decoder_feed(d, KeyEvent{KeyEvent::TIMEOUT, 0}, out);
   return out;
 }

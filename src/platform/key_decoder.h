@@ -1,8 +1,10 @@
 #pragma once
 // Terminal input to BIOS key words. Pure: it needs no terminal, so recorded
 // input of any terminal can be replayed in tests. The live keyboard feeds it
-// what ncurses reads: characters, ncurses key codes and "nothing came within
-// the escape delay".
+// what ncurses reads: raw bytes, ncurses key codes and "nothing came within
+// the escape delay". The bytes are put together into characters here, not
+// by ncurses: a byte that is no UTF-8 is dropped alone and the rest of the
+// input stays.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,9 +14,9 @@
 namespace platform {
 
 struct KeyEvent {
-  enum Kind : uint8_t { CHAR, CODE, TIMEOUT };
+  enum Kind : uint8_t { CHAR, BYTE, CODE, TIMEOUT };
   Kind kind = TIMEOUT;
-  int32_t value = 0;  // CHAR: Unicode code point; CODE: ncurses key code
+  int32_t value = 0;  // CHAR: Unicode code point; BYTE: 0..255 of UTF-8; CODE: ncurses key code
 };
 
 struct KeyDecoder {
@@ -30,10 +32,16 @@ struct KeyDecoder {
   bool meta = false;      // ESC ESC: a meta prefix before a sequence or key
   bool overlong = false;  // too long for any key: swallowed to its end
   std::string seq;        // bytes after the ESC
+
+  // The UTF-8 character being put together from BYTE events.
+  char32_t utf8_value = 0;
+  char32_t utf8_min = 0;  // smallest code point of that length: shorter is overlong
+  int utf8_missing = 0;   // continuation bytes still to come
 };
 
-// True while the input so far ends inside an escape sequence: feed the next
-// event, or a TIMEOUT once the escape delay has passed without one.
+// True while the input so far ends inside an escape sequence or a UTF-8
+// character: feed the next event, or a TIMEOUT once the escape delay has
+// passed without one.
 bool decoder_pending(const KeyDecoder& d);
 // Feeds one event; the keys it completes are appended to out.
 void decoder_feed(KeyDecoder& d, KeyEvent ev, std::vector<uint16_t>& out);
@@ -51,7 +59,7 @@ uint16_t unicode_key(char32_t u);
 uint16_t char_key(uint8_t cp437);
 
 // Replays raw terminal bytes (UTF-8 text and escape sequences) as one burst
-// followed by the escape delay passing.
+// of BYTE events followed by the escape delay passing.
 std::vector<uint16_t> decode_bytes(KeyDecoder& d, std::string_view bytes);
 
 }  // namespace platform

@@ -51,8 +51,10 @@ void machine_date_text(char out[9]) {
 }
 
 int prompt_today_date() {
+  // The program's date of today is proposed (the machine's date until the
+  // user has confirmed one): changing it later starts from what is in use.
   char text[9];
-  machine_date_text(text);
+  std::memcpy(text, today_date(), sizeof text);
   if (ui::open_window(11, 5, 15, 67, 0, 7, 1, false, ui::SHADOW_ON) != 0) {
     ui::show_error_message(100);
     return -1;

@@ -1,7 +1,7 @@
 // The appointment editor: date, time and up to 99 text lines, 14 shown at
 // a time. An appointment is one variable-length record under its date and
 // time; entering a date and time that are taken opens that appointment
-// instead of making a second one.
+// instead of making a second one (asking first when this one holds text).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -126,28 +126,55 @@ struct Editor {
     placeholder = false;
   }
 
+  bool holds_text() const {
+    for (int n = 1; n <= a.lines(); ++n)
+      for (int i = 0; i < a.layout.line_width; ++i)
+        if (a.line(n)[i] > ' ') return true;
+    return false;
+  }
+
+  // "N" to opening another appointment: this one keeps what was typed and
+  // goes back to the date and time it is on file under, and the date is
+  // edited again.
+  void keep_this_one() {
+    if (on_file) {
+      std::memcpy(a.date(), stored, 8);
+      std::memcpy(a.time(), stored + 8, 5);
+    }
+    field = F_DATE_FIELD;
+    draw_date_time();
+  }
+
+  enum Taken { FREE, OPENED, KEPT };
+
   // After date and time were entered: an appointment that is already
-  // there under them is opened instead. True when one was opened.
-  bool open_existing() {
-    if (date_empty() || !differs_from_stored()) return false;
+  // there under them is opened instead; when this one holds text, only
+  // after the user agreed to drop it.
+  Taken open_existing() {
+    if (date_empty() || !differs_from_stored()) return FREE;
     uint8_t dt[DATE_TIME_LENGTH];
     date_time(dt);
-    if (find_appointment(dt) != 0) return false;
+    if (find_appointment(dt) != 0) return FREE;
     Appointment found;
-    if (read_current_appointment(found) != 0) return false;
+    if (read_current_appointment(found) != 0) return FREE;
+    if (holds_text() &&
+        ui::ask_yes_no("Termin schon vorhanden: öffnen und Eingaben verwerfen (J/N) ?"_cp, 'N') != 'J') {
+      keep_this_one();
+      return KEPT;
+    }
     take_back_placeholder();
     a = std::move(found);
     std::memcpy(stored, dt, DATE_TIME_LENGTH);
     on_file = true;
     top = line = 1;
     draw_all();
-    return true;
+    return OPENED;
   }
 
   // Leaving the time of a new appointment: it is on file at once, so that
   // its date and time are taken.
   void time_left() {
-    if (open_existing() || on_file || date_empty()) return;
+    if (open_existing() != FREE || on_file || date_empty()) return;
     if (add_appointment(a) == 0) {
       date_time(stored);
       on_file = placeholder = true;
@@ -157,11 +184,13 @@ struct Editor {
     }
   }
 
-  // F1 and ESC. False when another appointment was opened instead.
+  // F1 and ESC. False when another appointment was opened instead, or
+  // this one stays open on its date.
   bool store_and_leave() {
-    if (field != F_TEXT_FIELD && open_existing()) {
-      field = F_TEXT_FIELD;
-      return false;
+    if (field != F_TEXT_FIELD) {
+      Taken t = open_existing();
+      if (t == OPENED) field = F_TEXT_FIELD;
+      if (t != FREE) return false;
     }
     if (date_empty()) {
       // Without a date there is nothing to keep; an appointment that was

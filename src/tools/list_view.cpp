@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/display.h"
 #include "store/dictionary.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -12,10 +13,12 @@ namespace {
 
 constexpr int KEY_ESC = 27;
 
+// Blanks in the row's colours: clearing the characters alone would leave
+// the highlight's colour on the cells between the columns drawn after.
 void blank_row(const ListView& v, int row) {
   ui::set_colours(v.fg, v.bg);
   ui::set_cursor(row, 0);
-  ui::clear_to_end_of_line();
+  ui::repeat_char(' ', platform::SCREEN_COLS);
 }
 
 void draw_at(const ListView& v, int index, const uint8_t* record) {

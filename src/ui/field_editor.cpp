@@ -1,5 +1,7 @@
 // The single-line field editor every input of the program goes through.
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -238,16 +240,27 @@ void clear_field(Editor& e) {
 void pocket_calculator(Editor& e) {
   auto calculator = global_functions().pocket_calculator;
   if (!calculator) return;
-  bool numeric = is_number_type(e.fspec.type);
+  if (!is_number_type(e.fspec.type)) {
+    calculator(nullptr, e.fspec.type);
+    return;
+  }
+  // The result comes as a double and is taken here by the field's own
+  // rules, so that one too wide for the field (or beyond 16 bits) is
+  // refused as typing it would be, not cut to what the type can hold.
+  double result = std::numeric_limits<double>::quiet_NaN();
+  calculator(&result, FIELD_DOUBLE);
+  if (std::isnan(result)) return;  // left without taking a result
+  int size = e.fspec.type == FIELD_INT ? 2 : e.fspec.type == FIELD_FLOAT ? 4 : 8;
   uint8_t before[8] = {};
-  if (numeric) std::memcpy(before, e.fspec.data, e.fspec.type == FIELD_INT ? 2 : e.fspec.type == FIELD_FLOAT ? 4 : 8);
-  calculator(numeric ? e.fspec.data : nullptr, e.fspec.type);
-  if (!numeric) return;
+  std::memcpy(before, e.fspec.data, size_t(size));
+  if (!take_number(e, result)) {
+    e.error = ERR_TOO_LONG;
+    return;
+  }
   e.fspec.entered = 1;
-  // The calculator stored the value itself; typing afterwards starts anew.
+  // The calculator's value is stored; typing afterwards starts anew.
   start_number(e);
-  if (std::memcmp(before, e.fspec.data, e.fspec.type == FIELD_INT ? 2 : e.fspec.type == FIELD_FLOAT ? 4 : 8) != 0)
-    e.fspec.changed = 1;
+  if (std::memcmp(before, e.fspec.data, size_t(size)) != 0) e.fspec.changed = 1;
   show_stored_number(e.fspec);
 }
 

@@ -52,6 +52,11 @@ int number_cursor_column(const Editor& e);
 void store_number(Editor& e);
 // The stored value right-aligned in the field (calculator transfer, end).
 void show_stored_number(const FieldSpec& fspec);
+// Stores a value that did not come from typing (the calculator's result)
+// when typing could have entered it: within the 16 bits of an integer
+// field and within the field's width as shown with its decimals. False
+// leaves the stored value as it was.
+bool take_number(Editor& e, double v);
 
 // Shows `n` bytes of text at (row, column) of the current window, a zero
 // byte as a blank.

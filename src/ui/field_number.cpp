@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/field_internal.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace ui::field {
@@ -198,6 +199,31 @@ void store_number(Editor& e) {
     }
   }
   show_stored_number(e.fspec);
+}
+
+bool take_number(Editor& e, double v) {
+  if (!std::isfinite(v)) return false;
+  char text[64];
+  int n;
+  if (e.fspec.type == FIELD_INT) {
+    double t = std::trunc(v);  // cut toward zero, as the calculator does
+    if (t > INT16_MAX || t < INT16_MIN) return false;
+    n = std::snprintf(text, sizeof text, "%d", int(t));
+    if (n < 0 || n > e.width) return false;
+    int16_t i = int16_t(t);
+    std::memcpy(e.fspec.data, &i, sizeof i);
+    return true;
+  }
+  n = std::snprintf(text, sizeof text, "%.*f", decimals_of(e.fspec), v);
+  if (n < 0 || n > e.width) return false;
+  if (e.fspec.type == FIELD_FLOAT) {
+    float f = checked_float(v);
+    std::memcpy(e.fspec.data, &f, sizeof f);
+  } else {
+    double d = checked_amount(v);
+    std::memcpy(e.fspec.data, &d, sizeof d);
+  }
+  return true;
 }
 
 void show_stored_number(const FieldSpec& s) {

@@ -73,10 +73,10 @@ bool read_supplier(const uint8_t* number, uint8_t* supplier) {
 void draw_panel(const ListWindow& w, int file) {
   const Panel* p = panel_of(file);
   if (!p) return;
-  set_cursor(p->header_row, 0);
-  paint_attributes(15, 4, w.width - 1);
-  repeat_char(' ', w.width - 1);
+  // The blanks carry the head's colours: the whole row is the head.
   set_colours(15, 4);
+  set_cursor(p->header_row, 0);
+  repeat_char(' ', w.width - 1);
   set_cursor(p->header_row, 1);
   write_text(p->header);
   set_colours(ColourScheme::LIST_FG, ColourScheme::LIST_BG);

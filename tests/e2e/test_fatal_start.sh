@@ -2,7 +2,8 @@
 # Start-up failures: a missing dictionary ends with code 1 before any file
 # is opened, a broken file set with the store error and code 0; missing
 # defaults of a new company, a file set that would cut records and a
-# directory without write access each say so and change nothing.
+# directory without write access each say so and change nothing; a terminal
+# the program cannot draw on ends with code 1.
 . "$(dirname "$0")/lib.sh"
 make_firma
 rm "$WORK/firma/aufmat.par"
@@ -107,4 +108,16 @@ if $as_user test -x "$BIN" -a -r "$WORK/firma/AUFTRAG.CTP"; then
 else
   echo "read-only directory not tried: the program lies out of the plain user's reach"
 fi
+
+# A terminal type without cursor addressing is refused as an unknown one is.
+for term in dumb no-such-terminal; do
+  rm -f "$WORK/rc" "$WORK/err"
+  tmux new-session -d -s "$SESSION" -x 80 -y 25 \
+    "cd '$WORK/firma' && TERM=$term '$BIN' 2>'$WORK/err'; echo \$? > '$WORK/rc'; sleep 30"
+  rc=$(wait_exit)
+  [ "$rc" = 1 ] || fail "exit code $rc with TERM=$term"
+  grep -qF "Der Terminaltyp \"$term\" ist unbekannt oder kann den Cursor nicht setzen" "$WORK/err" ||
+    fail "TERM=$term: $(cat "$WORK/err")"
+  stop
+done
 echo "PASS"

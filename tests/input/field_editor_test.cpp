@@ -382,8 +382,7 @@ TEST_F(FieldEditor, CalculatorTransferIntoANumberField) {
     ++g.calculator;
     g.target = target;
     g.type = type;
-    if (type == FIELD_FLOAT) *static_cast<float*>(target) = 7.25f;
-    if (type == FIELD_INT) *static_cast<int16_t*>(target) = 7;
+    if (type == FIELD_DOUBLE) *static_cast<double*>(target) = 7.25;
   };
   float v = 1;
   FieldSpec f;
@@ -397,8 +396,8 @@ TEST_F(FieldEditor, CalculatorTransferIntoANumberField) {
     Script s({ALT_T, SNAP, ENTER}, [] { EXPECT_EQ(text_at(ROW, COL, 8), "    7.25"); });
     EXPECT_EQ(edit_field(f), EDIT_ENTER);
   }
-  EXPECT_EQ(g.target, &v);
-  EXPECT_EQ(g.type, FIELD_FLOAT);
+  // The result comes as a double; the field stores it in its own type.
+  EXPECT_EQ(g.type, FIELD_DOUBLE);
   EXPECT_FLOAT_EQ(v, 7.25f) << "the calculator's value is not replaced by the display";
   EXPECT_EQ(f.entered, 1);
   EXPECT_EQ(f.changed, 1);

@@ -1,6 +1,6 @@
 // A program that dies of a fault while it owns the terminal leaves the
-// terminal as it found it: line editing and echo back, main screen, and a
-// note to the user.
+// terminal as it found it: line editing and echo back, main screen, normal
+// cursor keys and keypad, and a note to the user.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "vt_screen.h"
 
 namespace {
 
@@ -56,8 +57,14 @@ TEST(CrashGuard, FaultRestoresTheTerminalSettings) {
   struct termios after {};
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_EQ(after.c_lflag & (ECHO | ICANON | ISIG), before.c_lflag & (ECHO | ICANON | ISIG));
-  EXPECT_NE(shown.find("\033[?1049l"), std::string::npos) << "main screen not restored";
-  EXPECT_NE(shown.find("Programmfehler"), std::string::npos);
+  // What the user's terminal shows and does afterwards.
+  vttest::VtScreen vt = vttest::vt_make(25, 80);
+  vttest::vt_feed(vt, shown);
+  EXPECT_FALSE(vt.alternate_screen) << "main screen not restored";
+  EXPECT_TRUE(vt.cursor_visible);
+  EXPECT_FALSE(vt.application_cursor_keys) << "the shell's cursor keys would send ESC O A";
+  EXPECT_FALSE(vt.application_keypad);
+  EXPECT_NE(vt_text(vt).find("Programmfehler"), std::string::npos) << vt_text(vt);
   close(master);
   close(slave);
 }

@@ -122,6 +122,38 @@ TEST(KeyDecoder, UnknownAndBrokenSequences) {
   }, false);
 }
 
+// Pasted text with bytes that are no UTF-8: each costs only itself.
+TEST(KeyDecoder, BytesThatAreNotUtf8) {
+  expect_cases({
+      {"ab\xFF" "cd", {ch('a'), ch('b'), ch('c'), ch('d')}},
+      {"a\xE4" "bc", {ch('a'), ch('b'), ch('c')}},            // Latin-1 ä: a lead byte broken off
+      {"\x80\xBF" "ä", {ch(0x84)}},                            // stray continuation bytes
+      {"\xC3\xC3\xA4", {ch(0x84)}},                            // a lead byte after a lead byte
+      {"\xC0\xAF" "x", {ch('x')}},                              // overlong "/"
+      {"\xED\xA0\x80" "x", {ch('x')}},                          // a surrogate
+      {"x\xE2\x82", {ch('x')}},                                 // cut off at the end
+      {"\xC3\033[A", {ext(SCAN_UP)}},                          // broken off by a sequence
+      {"\033\xFF" "k", {ext(SCAN_ALT_K)}},                       // inside a sequence
+  }, false);
+
+  // A character split over two reads is put together; the delay passing
+  // in between drops the first half.
+  KeyDecoder d;
+  std::vector<uint16_t> out;
+  auto byte = [&](uint8_t b) { decoder_feed(d, KeyEvent{KeyEvent::BYTE, b}, out); };
+  byte(0xC3);
+  EXPECT_TRUE(decoder_pending(d));
+  byte(0xB6);
+  EXPECT_EQ(out, std::vector<uint16_t>{ch(0x94)});
+  out.clear();
+  byte(0xC3);
+  decoder_feed(d, KeyEvent{KeyEvent::TIMEOUT, 0}, out);
+  EXPECT_FALSE(decoder_pending(d));
+  byte(0xB6);
+  byte('z');
+  EXPECT_EQ(out, std::vector<uint16_t>{ch('z')});
+}
+
 // A lone ESC is told from a sequence only by the delay passing.
 TEST(KeyDecoder, EscapeAndTheDelay) {
   KeyDecoder d;

@@ -176,11 +176,14 @@ TEST_F(PtyTerminal, CloseRestoresTheTerminalAndMayBeRepeated) {
   show();
   EXPECT_TRUE(vt.alternate_screen);
   EXPECT_FALSE(vt.cursor_visible);
+  EXPECT_TRUE(vt.application_cursor_keys);
   terminal_close();
   terminal_close();
   show();
   EXPECT_FALSE(vt.alternate_screen);
   EXPECT_TRUE(vt.cursor_visible);
+  EXPECT_FALSE(vt.application_cursor_keys);
+  EXPECT_FALSE(vt.application_keypad);
   EXPECT_TRUE(terminal_is_headless());
 }
 
@@ -191,6 +194,20 @@ void throw_on_end(int code) { throw Ended{code}; }
 
 // A closed terminal window ends the program in order instead of leaving it
 // spinning on a dead terminal.
+// (The unknown type, whose failed start ncurses does not free, is tried by
+// the start-up script test.)
+TEST_F(PtyTerminal, TerminalWithoutCursorAddressingIsRefused) {
+  reset_exit_state();
+  reset_display();
+  pty = ptytest::open_pty(25, 80);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(terminal_open_on(pty.slave, "dumb"), -1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Der Terminaltyp \"dumb\" ist unbekannt oder kann den Cursor nicht setzen"), std::string::npos)
+      << said;
+  EXPECT_TRUE(terminal_is_headless());
+}
+
 TEST_F(PtyTerminal, LostTerminalEndsTheProgram) {
   open(25, 80);
   set_terminator(throw_on_end);
@@ -275,6 +292,19 @@ TEST_F(PtyTerminal, KeysOfRxvt) {
       {"\033[11^", scan(SCAN_CTRL_F1)}, {"\033\033[12~", scan(SCAN_ALT_F1 + 1)},
       {"\033Od", scan(SCAN_CTRL_LEFT)}, {"\033[6^", scan(SCAN_CTRL_PGDN)}, {"\033[7~", scan(SCAN_HOME)},
   });
+}
+
+TEST_F(PtyTerminal, ABadByteInAPastedBurstLosesOnlyItself) {
+  open(25, 80);
+  // Latin-1 "ä", a stray continuation byte and 0xFF amid UTF-8 text.
+  ptytest::type(pty, "ab\xE4" "cd\x80" "ü\xFF" "ef\r");
+  std::vector<uint16_t> keys;
+  uint16_t k = 0;
+  while (keys.size() < 8 && poll_key(k, 1000)) keys.push_back(k);
+  const std::vector<uint16_t> expected = {key_word('a', 0), key_word('b', 0),    key_word('c', 0),
+                                          key_word('d', 0), key_word(0x81, 0),   key_word('e', 0),
+                                          key_word('f', 0), key_word(13, SCAN_ENTER)};
+  EXPECT_EQ(keys, expected);
 }
 
 TEST_F(PtyTerminal, PeekingDoesNotLoseTheKey) {

@@ -101,6 +101,7 @@ void csi(VtScreen& vt, std::string_view body) {
       bool on = final == 'h';
       for (int mode : v) {
         if (mode == 25) vt.cursor_visible = on;
+        else if (mode == 1) vt.application_cursor_keys = on;
         else if (mode == 1049 || mode == 47 || mode == 1047) {
           vt.alternate_screen = on;
           for (auto& c : vt.cells) c = VtCell{};
@@ -219,6 +220,7 @@ void vt_feed(VtScreen& vt, std::string_view input) {
         i += 3;
       } else if (k == '7' || k == '8' || k == '=' || k == '>' || k == 'M' || k == 'c') {
         if (k == 'M') { if (vt.row > vt.top) --vt.row; }
+        if (k == '=' || k == '>') vt.application_keypad = k == '=';
         i += 2;
       } else {
         vt.problems.push_back("raw ESC before byte " + std::to_string((unsigned char)k));

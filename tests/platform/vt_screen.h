@@ -25,6 +25,8 @@ struct VtScreen {
   char32_t last_printed = U' ';
   bool cursor_visible = true;
   bool alternate_screen = false;
+  bool application_cursor_keys = false;  // ESC [ ? 1 h: cursor keys send ESC O A
+  bool application_keypad = false;       // ESC =: the keypad sends ESC O p ...
   int bells = 0;
   std::string partial;  // an incomplete sequence or character at the end of the input
   std::vector<std::string> problems;

@@ -262,6 +262,33 @@ TEST_F(Lookup, BlankPrefixListsTheWholeFileFromItsFirstRecord) {
   EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Adam");
 }
 
+TEST_F(Lookup, InformationPanelHeadIsWhiteOnRedAcrossTheWindow) {
+  add_customer(1, "Adam");
+  add_supplier("00001", "Meier");
+  add_article("00001", "A1", "Alpha");
+  add_group("00001", "G1", "Rohre");
+  struct Case {
+    int file, head_row;  // window row of the panel's head
+  } cases[] = {{F_AKUNDEN, 19}, {F_AARTIKEL, 18}, {F_WGRUPPE, 19}};
+  const uint8_t head = ui::translate_attribute(4 << 4 | 15);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(file_name(c.file));
+    ui::ListRequest r;
+    r.file = c.file;
+    r.key_width = 10;
+    r.first_offset = 0;
+    r.first_width = 30;
+    int width = r.key_width + r.first_width + 3;
+    std::vector<uint8_t> attrs;
+    Script s({SNAP, ESC}, [&] {
+      for (int col = 0; col < width - 1; ++col) attrs.push_back(platform::screen_attr(c.head_row + 2, 4 + col));
+    });
+    EXPECT_EQ(ui::run_selection_list(r), -1);
+    ASSERT_EQ(attrs.size(), size_t(width - 1));
+    for (size_t col = 0; col < attrs.size(); ++col) EXPECT_EQ(attrs[col], head) << "column " << col;
+  }
+}
+
 TEST_F(Lookup, SupplierChosenByNameBecomesCurrent) {
   add_supplier("00001", "Zeller");
   add_supplier("00002", "Adam");

@@ -201,6 +201,18 @@ TEST_F(StatusTest, DatePromptTakesTheTypedDateAsTodayOnly) {
   EXPECT_EQ(d, "01.06.90");
 }
 
+TEST_F(StatusTest, DatePromptLaterProposesTheProgramsDateNotTheMachines) {
+  shell::set_today_date("12.06.90");
+  std::vector<std::string> fields;
+  {
+    Script s({SNAP, ENTER}, [&] { fields.push_back(text_at(13, 57, 8)); });
+    shell::prompt_today_date();
+  }
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0], "12.06.90");
+  EXPECT_STREQ(shell::today_date(), "12.06.90") << "Enter keeps the date in use";
+}
+
 TEST_F(StatusTest, DatePromptRefusesADayThatDoesNotExist) {
   Script s(typed("3002") + std::vector<int>{ENTER, SNAP} + typed("28") + std::vector<int>{ENTER});
   shell::prompt_today_date();

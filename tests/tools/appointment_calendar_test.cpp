@@ -112,6 +112,23 @@ TEST_F(Calendar, DeleteAndRebuild) {
   EXPECT_EQ(stored(day(2), "10:00"), "");
 }
 
+TEST_F(Calendar, RebuildLeavesNoCellOfTheOldHighlight) {
+  add_days(4);
+  const uint8_t normal = ui::translate_attribute(7 << 4 | 0), bar = ui::translate_attribute(0 << 4 | 7);
+  std::vector<std::vector<uint8_t>> rows;  // attributes of the first three rows
+  Script s({DOWN, DOWN, F3, SNAP, ESC}, [&] {
+    for (int r = FIRST; r < FIRST + 3; ++r) {
+      rows.emplace_back();
+      for (int c = 0; c < 54; ++c) rows.back().push_back(platform::screen_attr(r, LEFT + c));
+    }
+  });
+  tools::appointment_calendar("     ");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], std::vector<uint8_t>(54, bar)) << "the first entry is highlighted";
+  EXPECT_EQ(rows[1], std::vector<uint8_t>(54, normal));
+  EXPECT_EQ(rows[2], std::vector<uint8_t>(54, normal)) << "where the highlight stood before";
+}
+
 TEST_F(Calendar, EnterOnAnEmptyCalendarFindsNothing) {
   Script s({ENTER, SNAP, F3, SNAP, ESC});
   tools::appointment_calendar("     ");
@@ -165,16 +182,51 @@ TEST_F(Calendar, ChangingDateAndTimeMovesTheAppointment) {
   EXPECT_EQ(count_records(store::F_TERMINE), 1);
 }
 
-TEST_F(Calendar, MovingOntoATakenTimeOpensTheOtherAndLosesNothing) {
-  add_appointment("15.06.90", "09:30", {"Erster"});
+TEST_F(Calendar, MovingOntoATakenTimeAsksBeforeTheTypedTextIsDropped) {
+  struct Case {
+    char answer;
+    const char* first_after;   // line 1 of the first appointment as stored
+    const char* editor_shows;  // what the editor holds after the answer
+  } cases[] = {
+      {'N', "Neu", "Neu"},      // stays on this one, back on its own date
+      {'J', "Ers", "Zweiter"},  // the other opened; the typing dropped as agreed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    add_appointment("15.06.90", "09:30", {"Erster"});
+    add_appointment("16.06.90", "09:30", {"Zweiter"});
+    // The first opened, text typed, then its date changed to the second's.
+    std::string date_after;
+    Script s(std::vector<int>{ENTER} + typed("Neu") + std::vector<int>{UP, UP} + typed("16") +
+                 std::vector<int>{ENTER, ENTER, SNAP, c.answer, ENTER, SNAP, F1, ESC},
+             [&] { date_after = text_at(ED_TOP, ED_LEFT + 10, 8); });
+    tools::appointment_calendar("     ");
+    ASSERT_EQ(s.snapshots.size(), 2u);
+    EXPECT_NE(s.snapshots[0].find("Termin schon vorhanden: öffnen und Eingaben verwerfen (J/N) ?"), std::string::npos)
+        << s.snapshots[0];
+    EXPECT_NE(s.snapshots[1].find(c.editor_shows), std::string::npos) << s.snapshots[1];
+    if (c.answer == 'N') {
+      EXPECT_EQ(date_after, "15.06.90") << "back on its own date";
+    }
+    EXPECT_EQ(stored("15.06.90", "09:30").substr(20, 3), c.first_after);
+    EXPECT_EQ(stored("16.06.90", "09:30").substr(20, 7), "Zweiter");
+    EXPECT_EQ(count_records(store::F_TERMINE), 2);
+    for (const char* d : {"15.06.90", "16.06.90"}) {
+      uint8_t dt[13];
+      std::memcpy(dt, d, 8);
+      std::memcpy(dt + 8, "09:30", 5);
+      ASSERT_EQ(tools::delete_appointment(dt), 0);
+    }
+  }
+}
+
+TEST_F(Calendar, MovingAnAppointmentWithoutTextOntoATakenTimeOpensTheOther) {
+  add_appointment("15.06.90", "09:30", {""});
   add_appointment("16.06.90", "09:30", {"Zweiter"});
-  // The first, its date changed to the second's, then Enter through the
-  // time: the second is opened; F1 keeps both.
   Script s(std::vector<int>{ENTER, UP, UP} + typed("16") + std::vector<int>{ENTER, ENTER, SNAP, F1, ESC});
   tools::appointment_calendar("     ");
   ASSERT_EQ(s.snapshots.size(), 1u);
   EXPECT_EQ(cells(s.snapshots[0], ED_TOP + 2, ED_LEFT + 4, 7), "Zweiter");
-  EXPECT_EQ(stored("15.06.90", "09:30").substr(20, 6), "Erster");
   EXPECT_EQ(stored("16.06.90", "09:30").substr(20, 7), "Zweiter");
 }
 

@@ -142,6 +142,44 @@ TEST_F(Calculator, AltTInAFieldTakesTheResult) {
   EXPECT_EQ(text_at(20, 10, 5), "   42");
 }
 
+TEST_F(Calculator, AResultTheFieldCannotHoldIsRefusedAsTypingItWouldBe) {
+  struct Case {
+    int type, width, decimals;
+    const char* keys;
+    double stored;  // what the field holds afterwards (it held 1)
+    bool refused;
+  } cases[] = {
+      {ui::FIELD_INT, 3, 0, "99999=", 1, true},      // shown as *** and cut to 32767 before
+      {ui::FIELD_INT, 5, 0, "99999=", 1, true},      // beyond the 16 bits
+      {ui::FIELD_INT, 3, 0, "-99=", -99, false},     // the minus takes a place, as typed
+      {ui::FIELD_INT, 3, 0, "-100=", 1, true},
+      {ui::FIELD_DOUBLE, 6, 2, "999.99=", 999.99, false},
+      {ui::FIELD_DOUBLE, 6, 2, "999.996=", 1, true},  // shown with two decimals it is 1000.00
+      {ui::FIELD_FLOAT, 6, 2, "1000=", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(c.width);
+    int16_t i = 1;
+    float f = 1;
+    double d = 1;
+    ui::FieldSpec fspec;
+    fspec.data = c.type == ui::FIELD_INT ? static_cast<void*>(&i) : c.type == ui::FIELD_FLOAT ? static_cast<void*>(&f) : &d;
+    fspec.row = 20;
+    fspec.column = 10;
+    fspec.type = int16_t(c.type);
+    fspec.width = int16_t(c.width);
+    fspec.decimals = int16_t(c.decimals);
+    Script s(std::vector<int>{ALT_T} + typed(c.keys) + std::vector<int>{F1, SNAP, ENTER});
+    EXPECT_EQ(ui::edit_field(fspec), ui::EDIT_ENTER);
+    ASSERT_EQ(s.snapshots.size(), 1u);
+    EXPECT_EQ(s.snapshots[0].find("Eingabe zu lang !") != std::string::npos, c.refused) << s.snapshots[0];
+    double held = c.type == ui::FIELD_INT ? i : c.type == ui::FIELD_FLOAT ? f : d;
+    EXPECT_NEAR(held, c.stored, 1e-3);
+    EXPECT_EQ(fspec.changed, c.refused ? 0 : 1);
+  }
+}
+
 TEST_F(Calculator, FunctionKeysWithoutMeaningSound) {
   int beeps = platform::beep_count();
   display_after(std::string(1, '1'));
