@@ -66,9 +66,10 @@ ui::ListRequest list_columns(int file, int key_slot, bool browse) {
     case F_LANGTEXT: column(r, 1, slots::langtext::ZEILE, 70); break;
     case F_ALIEFER: column(r, 1, slots::aliefer::NAME, 40); column(r, 2, slots::aliefer::TELEFON, 20); break;
     case F_WARTUNG: column(r, 1, slots::wartung::ANLAGE, 40); column(r, 2, slots::wartung::ANLAGE_STRASSE, 40); break;
-    case F_KUNPREIS: r.key_width = 15; column(r, 1, slots::kunpreis::ARTIKELNR, 15); column(r, 2, slots::kunpreis::TEXT, 50); break;
-    // The article number behind the supplier.
-    case F_AUFMAT: r.key_width = 15; column(r, 1, slots::aufmat::LIEFERANT, 15, 5); column(r, 2, slots::aufmat::TEXT, 50); break;
+    case F_KUNPREIS:
+      r.key_width = 15; column(r, 1, slots::kunpreis::ARTIKELNR, 15); column(r, 2, slots::kunpreis::TEXT, 50); break;
+    case F_AUFMAT:  // the article number behind the supplier
+      r.key_width = 15; column(r, 1, slots::aufmat::LIEFERANT, 15, 5); column(r, 2, slots::aufmat::TEXT, 50); break;
     // Its slot 1 is a number; the description is what the list can show.
     case F_RABATT: column(r, 1, slots::rabatt::TEXT, 40); break;
     // Slot 1 of the others: the name or description, the line of a text.

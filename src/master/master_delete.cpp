@@ -120,7 +120,8 @@ int delete_text_of(Cascade& c, int text_file, const uint8_t* key20) {
 
 int delete_article_prices(Cascade& c, const uint8_t* supplier, const uint8_t* number) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  int n = prefix_key(F_KUNPREIS, 2, {{slots::kunpreis::LIEFERANT, supplier}, {slots::kunpreis::ARTIKELNR, number}}, key);
+  int n = prefix_key(F_KUNPREIS, 2, {{slots::kunpreis::LIEFERANT, supplier}, {slots::kunpreis::ARTIKELNR, number}},
+                     key);
   return delete_scan(c, F_KUNPREIS, 2, key, n, PRICE_SET);
 }
 
@@ -140,7 +141,8 @@ int delete_article_dependants(Cascade& c, const uint8_t* article) {
 
 int show_and_delete_article(Cascade& c, const uint8_t* article) {
   char line[81];
-  std::snprintf(line, sizeof line, "%15.15s %50.50s", text_of(F_AARTIKEL, article, slots::aartikel::ARTIKELNR, 15).c_str(),
+  std::snprintf(line, sizeof line, "%15.15s %50.50s",
+                text_of(F_AARTIKEL, article, slots::aartikel::ARTIKELNR, 15).c_str(),
                 text_of(F_AARTIKEL, article, slots::aartikel::TEXT1, 50).c_str());
   show_row(ITEM_ROW, line);
   return delete_article_dependants(c, article);
@@ -148,7 +150,8 @@ int show_and_delete_article(Cascade& c, const uint8_t* article) {
 
 int show_group(Cascade&, const uint8_t* group) {
   char line[81];
-  std::snprintf(line, sizeof line, "%3.3s %40.40s", text_of(F_WGRUPPE, group, slots::wgruppe::WARENGRUPPE, 3).c_str(),
+  std::snprintf(line, sizeof line, "%3.3s %40.40s",
+                text_of(F_WGRUPPE, group, slots::wgruppe::WARENGRUPPE, 3).c_str(),
                 text_of(F_WGRUPPE, group, slots::wgruppe::NAME, 40).c_str());
   show_row(ITEM_ROW, line);
   return 0;
@@ -171,7 +174,8 @@ int delete_supplier_data(Cascade& c, const uint8_t* supplier) {
 int delete_group_articles(Cascade& c, const uint8_t* group) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   show_row(LIST_ROW, "Folgende Artikel werden gelöscht :"_cp);
-  int n = prefix_key(F_AARTIKEL, 5, {{slots::aartikel::LIEFERANT, group}, {slots::aartikel::WARENGRUPPE, group + 5}}, key);
+  int n = prefix_key(F_AARTIKEL, 5, {{slots::aartikel::LIEFERANT, group}, {slots::aartikel::WARENGRUPPE, group + 5}},
+                     key);
   int rc = delete_scan(c, F_AARTIKEL, 5, key, n, ARTICLE_SET, show_and_delete_article);
   clear_rows();
   return rc;
@@ -179,7 +183,8 @@ int delete_group_articles(Cascade& c, const uint8_t* group) {
 
 int delete_customer_dependants(Cascade& c, int text_file) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  int n = prefix_key(F_KUNPREIS, 1, {{slots::kunpreis::KUNDENNR, field_ptr(F_AKUNDEN, slots::akunden::NUMMER)}}, key);
+  int n = prefix_key(F_KUNPREIS, 1, {{slots::kunpreis::KUNDENNR, field_ptr(F_AKUNDEN, slots::akunden::NUMMER)}},
+                     key);
   if (int rc = delete_scan(c, F_KUNPREIS, 1, key, n, PRICE_SET)) return rc;
   if (!text_file) return 0;
   char text_key[20];
@@ -195,7 +200,8 @@ int delete_master_record(int file, int additional_text_file) {
   Cascade c;
   int rc = 0;
   if (file == F_ALIEFER) {
-    if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J') rc = delete_supplier_data(c, field_ptr(F_ALIEFER, slots::aliefer::NUMMER));
+    if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J')
+      rc = delete_supplier_data(c, field_ptr(F_ALIEFER, slots::aliefer::NUMMER));
   } else if (file == F_AKUNDEN) {
     rc = delete_customer_dependants(c, additional_text_file);
   } else if (file == F_AARTIKEL) {

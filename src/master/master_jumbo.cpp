@@ -150,8 +150,10 @@ bool is_component_field(int slot) {
 }
 
 int component_line(int slot) {
-  if (slot >= slots::ajumbo::ARTIKEL01 && slot <= slots::ajumbo::MENGE18) return (slot - slots::ajumbo::ARTIKEL01) / 2;
-  if (slot >= slots::ajumbo::LIEFERANT01 && slot <= slots::ajumbo::LIEFERANT18) return slot - slots::ajumbo::LIEFERANT01;
+  if (slot >= slots::ajumbo::ARTIKEL01 && slot <= slots::ajumbo::MENGE18)
+    return (slot - slots::ajumbo::ARTIKEL01) / 2;
+  if (slot >= slots::ajumbo::LIEFERANT01 && slot <= slots::ajumbo::LIEFERANT18)
+    return slot - slots::ajumbo::LIEFERANT01;
   return -1;
 }
 

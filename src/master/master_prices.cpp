@@ -45,8 +45,9 @@ bool read_discount_group(uint8_t* group) {
   if (!key_no || !g || !s) return false;
   uint8_t image[store::WORK_RECORD_SIZE];
   std::memset(image, ' ', sizeof image);
-  const void* supplier = store::text_empty(F_AARTIKEL, slots::aartikel::LIEFERANT) ? static_cast<const void*>(current_supplier())
-                                                                    : store::field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT);
+  const void* supplier = store::text_empty(F_AARTIKEL, slots::aartikel::LIEFERANT)
+                             ? static_cast<const void*>(current_supplier())
+                             : store::field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT);
   std::memcpy(image + s->offset, supplier, 5);
   std::memcpy(image + g->offset, store::field_ptr(F_AARTIKEL, slots::aartikel::RABATTGRUPPE), 4);
   uint8_t key[store::KEY_BUFFER_SIZE] = {};
@@ -107,13 +108,18 @@ RoleResult article_price_role(Editor& e, int k, bool changed) {
   int slot = e.slot(k);
   bool labour = labour_item();
   if (labour && slot == slots::aartikel::MINUTEN) {
-    store::set_double(F_AARTIKEL, slots::aartikel::EK_NETTO, round_cents(get(slots::aartikel::MINUTEN) * store::get_double(store::F_APARAMS, slots::aparams::MINUTENSATZ)));
+    store::set_double(F_AARTIKEL, slots::aartikel::EK_NETTO,
+                      round_cents(get(slots::aartikel::MINUTEN) *
+                                  store::get_double(store::F_APARAMS, slots::aparams::MINUTENSATZ)));
     show_field_of(slots::aartikel::EK_NETTO);
-  } else if (!labour && get(slots::aartikel::FAKTOR_NETTO) > 0.009 && (slot == slots::aartikel::NETTOPREIS || slot == slots::aartikel::FAKTOR_NETTO)) {
-    store::set_double(F_AARTIKEL, slots::aartikel::EK_NETTO, round_cents(get(slots::aartikel::FAKTOR_NETTO) * get(slots::aartikel::NETTOPREIS)));
+  } else if (!labour && get(slots::aartikel::FAKTOR_NETTO) > 0.009 &&
+             (slot == slots::aartikel::NETTOPREIS || slot == slots::aartikel::FAKTOR_NETTO)) {
+    store::set_double(F_AARTIKEL, slots::aartikel::EK_NETTO,
+                      round_cents(get(slots::aartikel::FAKTOR_NETTO) * get(slots::aartikel::NETTOPREIS)));
     show_field_of(slots::aartikel::EK_NETTO);
   }
-  PriceTable t = calculate_sale_prices(labour, get(slots::aartikel::EK_NETTO), get(slots::aartikel::MINUTEN), basis_of_article());
+  PriceTable t =
+      calculate_sale_prices(labour, get(slots::aartikel::EK_NETTO), get(slots::aartikel::MINUTEN), basis_of_article());
   for (int i = 0; i < 4; ++i) store::set_double(F_AARTIKEL, slots::aartikel::VK1 + i, t.sale[i]);
   show_table(t);
   return ROLE_GO_ON;
@@ -122,7 +128,8 @@ RoleResult article_price_role(Editor& e, int k, bool changed) {
 void show_stored_price_table() {
   double sale[4];
   for (int i = 0; i < 4; ++i) sale[i] = get(slots::aartikel::VK1 + i);
-  show_table(stored_price_table(labour_item(), get(slots::aartikel::EK_NETTO), get(slots::aartikel::MINUTEN), sale, basis_of_article()));
+  show_table(stored_price_table(labour_item(), get(slots::aartikel::EK_NETTO), get(slots::aartikel::MINUTEN), sale,
+                                basis_of_article()));
 }
 
 // List price and discount in slots 17 and 18 of a record that holds both

@@ -29,7 +29,8 @@ static_assert(slots::aartikel::ARTIKELNR == NUMBER_SLOT);
 // The supplier an article's texts belong to: its own, the current one for
 // an article that has none yet.
 void article_supplier(char* out) {
-  if (!text_empty(F_AARTIKEL, slots::aartikel::LIEFERANT)) std::memcpy(out, field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT), 5);
+  if (!text_empty(F_AARTIKEL, slots::aartikel::LIEFERANT))
+    std::memcpy(out, field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT), 5);
   else std::memcpy(out, current_supplier(), 5);
 }
 

@@ -106,7 +106,8 @@ std::string joined(std::initializer_list<std::string> parts) {
 }
 
 void draw_order_row(int row, const uint8_t*) {
-  std::string address = joined({trimmed(slots::aufdat::NAME), trimmed(slots::aufdat::STRASSE), trimmed(slots::aufdat::ORT)});
+  std::string address =
+      joined({trimmed(slots::aufdat::NAME), trimmed(slots::aufdat::STRASSE), trimmed(slots::aufdat::ORT)});
   ui::set_cursor(row, 0);
   ui::print_at_cursor(" %6.6s  %6.6s  %-55.55s", store::get_text(F_AUFDAT, slots::aufdat::AUFTRAGSNR).c_str(),
                       store::get_text(F_AUFDAT, slots::aufdat::RECHNUNGSNR).c_str(), address.c_str());

@@ -29,7 +29,8 @@ constexpr int WINDOW = 145;
 constexpr int NOTE_WINDOW = 31;
 constexpr int VALUE_COL = 13;
 constexpr int INFO_LINES = 4, INFO_WIDTH = 38;
-static_assert(slots::akunden::INFO4 == slots::akunden::INFO1 + INFO_LINES - 1, "the information lines follow each other");
+static_assert(slots::akunden::INFO4 == slots::akunden::INFO1 + INFO_LINES - 1,
+              "the information lines follow each other");
 constexpr uint16_t HELP_NUMBER = 1, HELP_FIRST_INFO = 11;
 constexpr int NOTE_KEY_LENGTH = 11;
 

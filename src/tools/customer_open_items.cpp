@@ -144,7 +144,8 @@ void show_customer() {
   else write_bytes_at(2, FIELD_COL, number, CUSTOMER_NUMBER_LENGTH);
   const int address[3] = {slots::akunden::NAME, slots::akunden::STRASSE, slots::akunden::ORT};
   for (int i = 0; i < 3; ++i)
-    write_bytes_at(3 + i, FIELD_COL, store::field_ptr(F_AKUNDEN, address[i]), store::field_length(F_AKUNDEN, address[i]));
+    write_bytes_at(3 + i, FIELD_COL, store::field_ptr(F_AKUNDEN, address[i]),
+                   store::field_length(F_AKUNDEN, address[i]));
 }
 
 // Looks the number in the working record up; a number not on file leaves

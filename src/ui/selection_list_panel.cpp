@@ -33,7 +33,8 @@ struct Panel {
 
 const Panel* panel_of(int file) {
   static const Panel CUSTOMERS = {19, "Weitere Informationen zum unterlegten Kunden",
-                                  {{"Telefax    :", slots::akunden::TELEFAX, 20}, {"Telefon    :", slots::akunden::TELEFON, 20}}, 2};
+                                  {{"Telefax    :", slots::akunden::TELEFAX, 20},
+                                   {"Telefon    :", slots::akunden::TELEFON, 20}}, 2};
   static const Panel ARTICLES = {18, "Weitere Informationen zum unterlegten Artikel",
                                  {{"Dimension  :", slots::aartikel::TEXT2, 50}, {"Match-Code :", slots::aartikel::MATCHCODE, 15},
                                   {"Lieferant  :", -1, 40}}, 3};
