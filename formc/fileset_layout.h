@@ -88,4 +88,11 @@ std::string file_set_text(const std::vector<FileLayout>& layouts);  // AUFTRAG.C
 std::string dictionary_image(const FileLayout& layout);              // <name>.par
 std::string layouts_markdown(const std::vector<FileLayout>& layouts);  // LAYOUTS.md
 
+// Slot names for the program (see forms/files/README.md): slots/<name>.h
+// and slots/files.h.
+std::string file_constant(const FileLayout& layout);  // F_AKUNDEN
+std::string slot_constant(const LayoutField& field);  // NUMMER
+std::string slot_header(const FileLayout& layout);
+std::string files_header(const std::vector<FileLayout>& layouts);
+
 }  // namespace formc

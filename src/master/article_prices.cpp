@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "slots/aparams.h"
+#include "slots/rabatt.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 
@@ -11,11 +13,9 @@ namespace master {
 
 namespace {
 
-// aparams slots
-constexpr int P_MARKUP_1 = 10, P_MINUTE_RATE = 14, P_OVERHEAD_1 = 15, P_OVERHEAD_2 = 16, P_LABOUR_SURCHARGE = 17,
-              P_MATERIAL_COST = 38;
-// rabatt slots
-constexpr int G_MARKUP_1 = 6, G_MATERIAL_SURCHARGE = 11;
+// The four markups follow each other in both files.
+static_assert(slots::aparams::AUFSCHLAG_VK4 == slots::aparams::AUFSCHLAG_VK1 + 3);
+static_assert(slots::rabatt::AUFSCHLAG_VK4 == slots::rabatt::AUFSCHLAG_VK1 + 3);
 
 double group_value(const uint8_t* group, int slot) {
   const store::FieldDescriptor* d = store::field_descriptor(store::F_RABATT, slot);
@@ -60,15 +60,15 @@ double round_cents(double x) {
 PriceBasis price_basis(const uint8_t* group) {
   using store::get_double;
   PriceBasis b;
-  b.minute_rate = get_double(store::F_APARAMS, P_MINUTE_RATE);
-  b.overhead1 = get_double(store::F_APARAMS, P_OVERHEAD_1);
-  b.overhead2 = get_double(store::F_APARAMS, P_OVERHEAD_2);
-  b.labour_surcharge = get_double(store::F_APARAMS, P_LABOUR_SURCHARGE);
-  double m = group_value(group, G_MATERIAL_SURCHARGE);
-  b.material_surcharge = present(m) ? m : get_double(store::F_APARAMS, P_MATERIAL_COST);
+  b.minute_rate = get_double(store::F_APARAMS, slots::aparams::MINUTENSATZ);
+  b.overhead1 = get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN1);
+  b.overhead2 = get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN2);
+  b.labour_surcharge = get_double(store::F_APARAMS, slots::aparams::ZUSCHLAG_LOHN);
+  double m = group_value(group, slots::rabatt::ZUSCHLAG_MATERIAL);
+  b.material_surcharge = present(m) ? m : get_double(store::F_APARAMS, slots::aparams::MATERIALKOSTEN);
   for (int i = 0; i < 4; ++i) {
-    double k = group_value(group, G_MARKUP_1 + i);
-    b.markup[i] = present(k) ? k : get_double(store::F_APARAMS, P_MARKUP_1 + i);
+    double k = group_value(group, slots::rabatt::AUFSCHLAG_VK1 + i);
+    b.markup[i] = present(k) ? k : get_double(store::F_APARAMS, slots::aparams::AUFSCHLAG_VK1 + i);
   }
   return b;
 }

@@ -9,6 +9,11 @@
 #include "master/master_editor.h"
 #include "master/master_internal.h"
 #include "platform/cp437.h"
+#include "slots/aartikel.h"
+#include "slots/akunden.h"
+#include "slots/aliefer.h"
+#include "slots/kunpreis.h"
+#include "slots/wgruppe.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -115,15 +120,16 @@ int delete_text_of(Cascade& c, int text_file, const uint8_t* key20) {
 
 int delete_article_prices(Cascade& c, const uint8_t* supplier, const uint8_t* number) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  int n = prefix_key(F_KUNPREIS, 2, {{2, supplier}, {1, number}}, key);
+  int n = prefix_key(F_KUNPREIS, 2, {{slots::kunpreis::LIEFERANT, supplier}, {slots::kunpreis::ARTIKELNR, number}},
+                     key);
   return delete_scan(c, F_KUNPREIS, 2, key, n, PRICE_SET);
 }
 
 // The article's customer prices and additional text.
 int delete_article_dependants(Cascade& c, const uint8_t* article) {
   int text_file = additional_text_file_of(F_AARTIKEL);
-  const FieldDescriptor* s = field_descriptor(F_AARTIKEL, 30);
-  const FieldDescriptor* n = field_descriptor(F_AARTIKEL, 0);
+  const FieldDescriptor* s = field_descriptor(F_AARTIKEL, slots::aartikel::LIEFERANT);
+  const FieldDescriptor* n = field_descriptor(F_AARTIKEL, slots::aartikel::ARTIKELNR);
   if (!s || !n) return 0;
   if (int rc = delete_article_prices(c, article + s->offset, article + n->offset)) return rc;
   uint8_t key[20];
@@ -135,16 +141,18 @@ int delete_article_dependants(Cascade& c, const uint8_t* article) {
 
 int show_and_delete_article(Cascade& c, const uint8_t* article) {
   char line[81];
-  std::snprintf(line, sizeof line, "%15.15s %50.50s", text_of(F_AARTIKEL, article, 0, 15).c_str(),
-                text_of(F_AARTIKEL, article, 1, 50).c_str());
+  std::snprintf(line, sizeof line, "%15.15s %50.50s",
+                text_of(F_AARTIKEL, article, slots::aartikel::ARTIKELNR, 15).c_str(),
+                text_of(F_AARTIKEL, article, slots::aartikel::TEXT1, 50).c_str());
   show_row(ITEM_ROW, line);
   return delete_article_dependants(c, article);
 }
 
 int show_group(Cascade&, const uint8_t* group) {
   char line[81];
-  std::snprintf(line, sizeof line, "%3.3s %40.40s", text_of(F_WGRUPPE, group, 0, 3).c_str(),
-                text_of(F_WGRUPPE, group, 1, 40).c_str());
+  std::snprintf(line, sizeof line, "%3.3s %40.40s",
+                text_of(F_WGRUPPE, group, slots::wgruppe::WARENGRUPPE, 3).c_str(),
+                text_of(F_WGRUPPE, group, slots::wgruppe::NAME, 40).c_str());
   show_row(ITEM_ROW, line);
   return 0;
 }
@@ -152,11 +160,11 @@ int show_group(Cascade&, const uint8_t* group) {
 int delete_supplier_data(Cascade& c, const uint8_t* supplier) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   show_row(LIST_ROW, "Folgende Warengruppen werden gelöscht :"_cp);
-  int n = prefix_key(F_WGRUPPE, 1, {{2, supplier}}, key);
+  int n = prefix_key(F_WGRUPPE, 1, {{slots::wgruppe::LIEFERANT, supplier}}, key);
   int rc = delete_scan(c, F_WGRUPPE, 1, key, n, ARTICLE_SET, show_group);
   if (rc == 0) {
     show_row(LIST_ROW, "Folgende Artikel werden gelöscht      :"_cp);
-    n = prefix_key(F_AARTIKEL, 1, {{30, supplier}}, key);
+    n = prefix_key(F_AARTIKEL, 1, {{slots::aartikel::LIEFERANT, supplier}}, key);
     rc = delete_scan(c, F_AARTIKEL, 1, key, n, ARTICLE_SET, show_and_delete_article);
   }
   clear_rows();
@@ -166,7 +174,8 @@ int delete_supplier_data(Cascade& c, const uint8_t* supplier) {
 int delete_group_articles(Cascade& c, const uint8_t* group) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   show_row(LIST_ROW, "Folgende Artikel werden gelöscht :"_cp);
-  int n = prefix_key(F_AARTIKEL, 5, {{30, group}, {29, group + 5}}, key);
+  int n = prefix_key(F_AARTIKEL, 5, {{slots::aartikel::LIEFERANT, group}, {slots::aartikel::WARENGRUPPE, group + 5}},
+                     key);
   int rc = delete_scan(c, F_AARTIKEL, 5, key, n, ARTICLE_SET, show_and_delete_article);
   clear_rows();
   return rc;
@@ -174,7 +183,8 @@ int delete_group_articles(Cascade& c, const uint8_t* group) {
 
 int delete_customer_dependants(Cascade& c, int text_file) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  int n = prefix_key(F_KUNPREIS, 1, {{0, field_ptr(F_AKUNDEN, 0)}}, key);
+  int n = prefix_key(F_KUNPREIS, 1, {{slots::kunpreis::KUNDENNR, field_ptr(F_AKUNDEN, slots::akunden::NUMMER)}},
+                     key);
   if (int rc = delete_scan(c, F_KUNPREIS, 1, key, n, PRICE_SET)) return rc;
   if (!text_file) return 0;
   char text_key[20];
@@ -190,7 +200,8 @@ int delete_master_record(int file, int additional_text_file) {
   Cascade c;
   int rc = 0;
   if (file == F_ALIEFER) {
-    if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J') rc = delete_supplier_data(c, field_ptr(F_ALIEFER, 0));
+    if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J')
+      rc = delete_supplier_data(c, field_ptr(F_ALIEFER, slots::aliefer::NUMMER));
   } else if (file == F_AKUNDEN) {
     rc = delete_customer_dependants(c, additional_text_file);
   } else if (file == F_AARTIKEL) {
@@ -198,8 +209,8 @@ int delete_master_record(int file, int additional_text_file) {
   } else if (file == F_WGRUPPE) {
     if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J') {
       uint8_t group[8];
-      std::memcpy(group, field_ptr(F_WGRUPPE, 2), 5);
-      std::memcpy(group + 5, field_ptr(F_WGRUPPE, 0), 3);
+      std::memcpy(group, field_ptr(F_WGRUPPE, slots::wgruppe::LIEFERANT), 5);
+      std::memcpy(group + 5, field_ptr(F_WGRUPPE, slots::wgruppe::WARENGRUPPE), 3);
       rc = delete_group_articles(c, group);
     }
   }

@@ -9,6 +9,7 @@
 #include "master/record_form.h"
 #include "master/record_lookup.h"
 #include "platform/cp437.h"
+#include "slots/aartikel.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -23,8 +24,6 @@ namespace master {
 namespace {
 
 using namespace store;
-
-constexpr int ARTICLE_SUPPLIER = 30;
 
 // The descriptors the editor visits: those placed on the form.
 void collect_fields(Editor& e) {
@@ -124,8 +123,8 @@ void restart_search(Editor& e) {
 void record_found(Editor& e) {
   show_form_record(e.file);
   run_display_roles(e);
-  if (e.file == F_AARTIKEL && !text_empty(F_AARTIKEL, ARTICLE_SUPPLIER))
-    make_current_supplier(field_ptr(F_AARTIKEL, ARTICLE_SUPPLIER));
+  if (e.file == F_AARTIKEL && !text_empty(F_AARTIKEL, slots::aartikel::LIEFERANT))
+    make_current_supplier(field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT));
   e.editing = true;
   e.new_record = false;
   show_state_legend(e);

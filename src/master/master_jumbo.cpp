@@ -7,6 +7,8 @@
 #include "master/record_form.h"
 #include "master/record_lookup.h"
 #include "platform/cp437.h"
+#include "slots/aartikel.h"
+#include "slots/ajumbo.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -22,13 +24,15 @@ using store::F_AJUMBO;
 using store::F_AARTIKEL;
 
 constexpr int LINES = 18;
-constexpr int J_TEXT = 1;
-constexpr int A_NUMBER = 0, A_TEXT = 1, A_UNIT = 3, A_SUPPLIER = 30;
 constexpr int UNIT_COL = 28, TEXT_COL = 33, TEXT_WIDTH = 46;
 
-int number_slot(int line) { return 3 + 2 * line; }
-int quantity_slot(int line) { return 4 + 2 * line; }
-int supplier_slot_of(int line) { return 39 + line; }
+// The lines' fields follow each other in slot order.
+static_assert(slots::ajumbo::ARTIKEL18 == slots::ajumbo::ARTIKEL01 + 2 * (LINES - 1) &&
+              slots::ajumbo::MENGE18 == slots::ajumbo::MENGE01 + 2 * (LINES - 1) &&
+              slots::ajumbo::LIEFERANT18 == slots::ajumbo::LIEFERANT01 + LINES - 1);
+int number_slot(int line) { return slots::ajumbo::ARTIKEL01 + 2 * line; }
+int quantity_slot(int line) { return slots::ajumbo::MENGE01 + 2 * line; }
+int supplier_slot_of(int line) { return slots::ajumbo::LIEFERANT01 + line; }
 
 uint8_t* number_of(int line) { return store::field_ptr(F_AJUMBO, number_slot(line)); }
 uint8_t* supplier_of(int line) { return store::field_ptr(F_AJUMBO, supplier_slot_of(line)); }
@@ -53,8 +57,8 @@ void clear_info(int line) {
 // The line's article (its supplier and number) into `article`.
 bool read_component(int line, uint8_t* article) {
   int key_no = store::key_number(F_AARTIKEL, 1);
-  const store::FieldDescriptor* n = store::field_descriptor(F_AARTIKEL, A_NUMBER);
-  const store::FieldDescriptor* s = store::field_descriptor(F_AARTIKEL, A_SUPPLIER);
+  const store::FieldDescriptor* n = store::field_descriptor(F_AARTIKEL, slots::aartikel::ARTIKELNR);
+  const store::FieldDescriptor* s = store::field_descriptor(F_AARTIKEL, slots::aartikel::LIEFERANT);
   if (!key_no || !n || !s || !number_of(line) || !supplier_of(line)) return false;
   uint8_t image[store::WORK_RECORD_SIZE];
   std::memset(image, ' ', sizeof image);
@@ -93,17 +97,17 @@ bool show_line(int line, bool fill_description) {
     return false;
   }
   char text[64];
-  write_info(line, UNIT_COL, field_text(article, A_UNIT, text, 4), 4);
-  write_info(line, TEXT_COL, field_text(article, A_TEXT, text, TEXT_WIDTH), TEXT_WIDTH);
-  if (fill_description && store::text_empty(F_AJUMBO, J_TEXT)) {
+  write_info(line, UNIT_COL, field_text(article, slots::aartikel::EINHEIT, text, 4), 4);
+  write_info(line, TEXT_COL, field_text(article, slots::aartikel::TEXT1, text, TEXT_WIDTH), TEXT_WIDTH);
+  if (fill_description && store::text_empty(F_AJUMBO, slots::ajumbo::TEXT)) {
     // A new Jumbo takes the description of its first article.
-    const store::FieldDescriptor* d = store::field_descriptor(F_AARTIKEL, A_TEXT);
-    uint8_t* own = store::field_ptr(F_AJUMBO, J_TEXT);
-    int n = store::field_length(F_AJUMBO, J_TEXT);
+    const store::FieldDescriptor* d = store::field_descriptor(F_AARTIKEL, slots::aartikel::TEXT1);
+    uint8_t* own = store::field_ptr(F_AJUMBO, slots::ajumbo::TEXT);
+    int n = store::field_length(F_AJUMBO, slots::ajumbo::TEXT);
     if (d && own) {
       std::memset(own, ' ', size_t(n));
       std::memcpy(own, article + d->offset, size_t(n < d->length ? n : d->length));
-      if (const store::FieldDescriptor* j = store::field_descriptor(F_AJUMBO, J_TEXT))
+      if (const store::FieldDescriptor* j = store::field_descriptor(F_AJUMBO, slots::ajumbo::TEXT))
         if (placed(*j)) show_field(F_AJUMBO, *j);
     }
   }
@@ -140,11 +144,16 @@ bool has_lines() { return number_of(0) && supplier_of(LINES - 1) && store::field
 
 }  // namespace
 
-bool is_component_field(int slot) { return (slot >= 3 && slot <= 38) || (slot >= 39 && slot <= 56); }
+bool is_component_field(int slot) {
+  return (slot >= slots::ajumbo::ARTIKEL01 && slot <= slots::ajumbo::MENGE18) ||
+         (slot >= slots::ajumbo::LIEFERANT01 && slot <= slots::ajumbo::LIEFERANT18);
+}
 
 int component_line(int slot) {
-  if (slot >= 3 && slot <= 38) return (slot - 3) / 2;
-  if (slot >= 39 && slot <= 56) return slot - 39;
+  if (slot >= slots::ajumbo::ARTIKEL01 && slot <= slots::ajumbo::MENGE18)
+    return (slot - slots::ajumbo::ARTIKEL01) / 2;
+  if (slot >= slots::ajumbo::LIEFERANT01 && slot <= slots::ajumbo::LIEFERANT18)
+    return slot - slots::ajumbo::LIEFERANT01;
   return -1;
 }
 

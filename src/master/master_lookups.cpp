@@ -8,6 +8,11 @@
 #include "master/master_internal.h"
 #include "master/record_form.h"
 #include "master/record_lookup.h"
+#include "slots/aartikel.h"
+#include "slots/aliefer.h"
+#include "slots/apers.h"
+#include "slots/langtext.h"
+#include "slots/wgruppe.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/record_access.h"
@@ -51,7 +56,7 @@ void seed(int file, int slot, const uint8_t* value, int n) {
 }
 
 void staff_name_beside(const FieldDescriptor& d) {
-  const uint8_t* name = field_ptr(F_APERS, 1);
+  const uint8_t* name = field_ptr(F_APERS, slots::apers::NAME);
   if (name) show_info(d.row, d.col + d.length + 1, reinterpret_cast<const char*>(name), 30);
 }
 
@@ -86,38 +91,40 @@ void run_lookup(Editor& e) {
   const uint8_t* typed = field_ptr(e.file, d.slot);
   switch (d.lookup) {
     case L_COMPONENT:
-      seed(F_AARTIKEL, 0, typed, 15);
+      seed(F_AARTIKEL, slots::aartikel::ARTIKELNR, typed, 15);
       if (browse_records(F_AARTIKEL, 1, 0) == 0) {
-        take_into_field(e, k, F_AARTIKEL, 0);
-        make_current_supplier(field_ptr(F_AARTIKEL, 30));
+        take_into_field(e, k, F_AARTIKEL, slots::aartikel::ARTIKELNR);
+        make_current_supplier(field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT));
         run_role(e, k, true);
       }
       break;
     case L_SUPPLIER:
-      if (browse_records(F_ALIEFER, 2, 0) == 0) take_into_field(e, k, F_ALIEFER, 0);
+      if (browse_records(F_ALIEFER, 2, 0) == 0) take_into_field(e, k, F_ALIEFER, slots::aliefer::NUMMER);
       break;
     case L_STAFF:
-      seed(F_APERS, 0, typed, 3);
+      seed(F_APERS, slots::apers::NUMMER, typed, 3);
       if (browse_records(F_APERS, 1, 0) == 0) {
-        take_into_field(e, k, F_APERS, 0);
+        take_into_field(e, k, F_APERS, slots::apers::NUMMER);
         staff_name_beside(d);
       }
       break;
     case L_LONG_TEXT:
-      seed(F_LANGTEXT, 0, typed, 8);
-      if (browse_records(F_LANGTEXT, 1, 0) == 0) take_into_field(e, k, F_LANGTEXT, 0);
+      seed(F_LANGTEXT, slots::langtext::NUMMER, typed, 8);
+      if (browse_records(F_LANGTEXT, 1, 0) == 0) take_into_field(e, k, F_LANGTEXT, slots::langtext::NUMMER);
       break;
     case L_ARTICLE:
-      seed(F_AARTIKEL, 0, typed, 15);
-      if (browse_records(F_AARTIKEL, 1, 0) == 0) take_into_field(e, k, F_AARTIKEL, 0);
+      seed(F_AARTIKEL, slots::aartikel::ARTIKELNR, typed, 15);
+      if (browse_records(F_AARTIKEL, 1, 0) == 0) take_into_field(e, k, F_AARTIKEL, slots::aartikel::ARTIKELNR);
       break;
     case L_PRODUCT_GROUP:
-      seed(F_WGRUPPE, 0, typed, 3);
+      seed(F_WGRUPPE, slots::wgruppe::WARENGRUPPE, typed, 3);
       if (browse_records(F_WGRUPPE, 1, 0) == 0) {
-        if (uint8_t* group = field_ptr(F_AARTIKEL, 29)) std::memcpy(group, field_ptr(F_WGRUPPE, 0), 3);
-        if (uint8_t* supplier = field_ptr(F_AARTIKEL, 30)) std::memcpy(supplier, field_ptr(F_WGRUPPE, 2), 5);
-        show_slot(F_AARTIKEL, 29);
-        show_slot(F_AARTIKEL, 30);
+        if (uint8_t* group = field_ptr(F_AARTIKEL, slots::aartikel::WARENGRUPPE))
+          std::memcpy(group, field_ptr(F_WGRUPPE, slots::wgruppe::WARENGRUPPE), 3);
+        if (uint8_t* supplier = field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT))
+          std::memcpy(supplier, field_ptr(F_WGRUPPE, slots::wgruppe::LIEFERANT), 5);
+        show_slot(F_AARTIKEL, slots::aartikel::WARENGRUPPE);
+        show_slot(F_AARTIKEL, slots::aartikel::LIEFERANT);
       }
       break;
     case L_OWN_FILE: own_file_list(e, k); break;

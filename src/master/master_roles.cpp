@@ -10,6 +10,10 @@
 #include "master/master_internal.h"
 #include "master/record_form.h"
 #include "platform/cp437.h"
+#include "slots/akunden.h"
+#include "slots/aparams.h"
+#include "slots/apers.h"
+#include "slots/arebu.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -45,16 +49,16 @@ void show_slot(int file, int slot) {
     if (placed(*d)) show_field(file, *d);
 }
 
-// Salutation and letter salutation (slots 2 and 3) from the code in the
+// Salutation and letter salutation of the customer from the code in the
 // field; other codes leave both as they are.
 void fill_salutation(int file, int slot) {
   int code = get_int16(file, slot);
   if (code < 1 || code > 6) return;
   const Salutation& s = SALUTATIONS[code - 1];
-  set_text(file, 2, s.salutation);
-  set_text(file, 3, std::string("Sehr geehrte") + s.letter_ending);
-  show_slot(file, 2);
-  show_slot(file, 3);
+  set_text(file, slots::akunden::ANREDE, s.salutation);
+  set_text(file, slots::akunden::BRIEFANREDE, std::string("Sehr geehrte") + s.letter_ending);
+  show_slot(file, slots::akunden::ANREDE);
+  show_slot(file, slots::akunden::BRIEFANREDE);
 }
 
 // A 30-character salutation field in which 1-4 was typed gets the word.
@@ -82,31 +86,31 @@ bool read_by_number(int file, int key_field_slot, const uint8_t* value, int n, u
   return read_equal(key_no, key, out) == 0;
 }
 
-// The customer number in slot 2 brings the customer's name into slot 3.
+// The customer number of an invoice brings the customer's name.
 void customer_name(int file) {
-  const uint8_t* number = field_ptr(file, 2);
-  uint8_t* name = field_ptr(file, 3);
-  const FieldDescriptor* n = field_descriptor(F_AKUNDEN, 5);
-  if (!number || !name || !n || field_blank(file, 2)) return;
+  const uint8_t* number = field_ptr(file, slots::arebu::KUNDENNR);
+  uint8_t* name = field_ptr(file, slots::arebu::KUNDENNAME);
+  const FieldDescriptor* n = field_descriptor(F_AKUNDEN, slots::akunden::NAME);
+  if (!number || !name || !n || field_blank(file, slots::arebu::KUNDENNR)) return;
   uint8_t customer[WORK_RECORD_SIZE];
-  if (!read_by_number(F_AKUNDEN, 0, number, 5, customer)) {
+  if (!read_by_number(F_AKUNDEN, slots::akunden::NUMMER, number, 5, customer)) {
     ui::sound_tone(30, 30);
     return;
   }
-  int width = field_length(file, 3);
+  int width = field_length(file, slots::arebu::KUNDENNAME);
   std::memset(name, ' ', size_t(width));
   std::memcpy(name, customer + n->offset, size_t(width < n->length ? width : n->length));
-  show_slot(file, 3);
+  show_slot(file, slots::arebu::KUNDENNAME);
 }
 
 void staff_member(int file, int slot) {
   const uint8_t* number = field_ptr(file, slot);
-  const FieldDescriptor* name = field_descriptor(F_APERS, 1);
+  const FieldDescriptor* name = field_descriptor(F_APERS, slots::apers::NAME);
   if (!number) return;
   char shown[4] = {};
   std::memcpy(shown, number, 3);
   uint8_t staff[WORK_RECORD_SIZE];
-  bool found = name && read_by_number(F_APERS, 0, number, 3, staff);
+  bool found = name && read_by_number(F_APERS, slots::apers::NUMMER, number, 3, staff);
   show_info(23, 51, shown, 3);
   if (!found) {
     show_info(23, 55, "unbekannt", 24);
@@ -118,15 +122,16 @@ void staff_member(int file, int slot) {
 }
 
 void labour_rate() {
-  double rate = get_double(F_APARAMS, 14);
-  double all = round_cents(rate + (get_double(F_APARAMS, 15) + get_double(F_APARAMS, 16)) * rate * 0.01);
+  double rate = get_double(F_APARAMS, slots::aparams::MINUTENSATZ);
+  double all = round_cents(rate + (get_double(F_APARAMS, slots::aparams::GEMEINKOSTEN1) +
+                                   get_double(F_APARAMS, slots::aparams::GEMEINKOSTEN2)) * rate * 0.01);
   char text[16];
   format_number(text, sizeof text, all, 6, 2);
   show_info(11, 65, text, 6);
 }
 
 void invoice_kind(int file) {
-  const uint8_t* kind = field_ptr(file, 20);
+  const uint8_t* kind = field_ptr(file, slots::arebu::RECHNUNGSART);
   if (!kind) return;
   const char* text = "";
   switch (kind[0]) {

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "slots/akunden.h"
+#include "slots/aliefer.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -17,9 +19,6 @@ namespace {
 
 using namespace store;
 
-constexpr int SUPPLIER_NUMBER = 0;  // aliefer slots
-constexpr int CUSTOMER_NUMBER = 0;
-
 // Lookups in a supplier file work within the current supplier.
 void scope_to_current_supplier(int file) {
   int slot = supplier_slot(file);
@@ -29,7 +28,7 @@ void scope_to_current_supplier(int file) {
 // A record found is in the working record and its before-image.
 int found(int file) {
   take_before_image(file);
-  if (file == F_AKUNDEN) set_current_customer(field_ptr(F_AKUNDEN, CUSTOMER_NUMBER));
+  if (file == F_AKUNDEN) set_current_customer(field_ptr(F_AKUNDEN, slots::akunden::NUMMER));
   return 0;
 }
 
@@ -150,7 +149,7 @@ int store_record(int file) {
 int choose_supplier(char* number) {
   int rc = browse_records(F_ALIEFER, 2, 0);
   if (rc != 0) return rc;
-  std::memcpy(number, field_ptr(F_ALIEFER, SUPPLIER_NUMBER), 5);
+  std::memcpy(number, field_ptr(F_ALIEFER, slots::aliefer::NUMMER), 5);
   return 0;
 }
 

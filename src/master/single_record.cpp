@@ -9,6 +9,9 @@
 #include "master/article_prices.h"
 #include "master/record_form.h"
 #include "master/record_lookup.h"
+#include "slots/aliefer.h"
+#include "slots/aparams.h"
+#include "slots/langtext.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/record_access.h"
@@ -21,8 +24,10 @@ namespace master {
 
 namespace {
 
-// aparams slots of the labour minute rate and its two overheads.
-constexpr int P_LABOUR_RATE = 14, P_OVERHEAD_1 = 15, P_OVERHEAD_2 = 16;
+// The lists F7 chooses from (suppliers, head and foot texts) have their
+// number in the same slot.
+constexpr int LOOKUP_NUMBER_SLOT = slots::aliefer::NUMMER;
+static_assert(slots::langtext::NUMMER == LOOKUP_NUMBER_SLOT);
 constexpr int RATE_ROW = 11, RATE_COLUMN = 65;
 constexpr int LAST_OWN_HELP_SLOT = 65;  // slots beyond share help file × 100 + 99
 
@@ -39,9 +44,9 @@ struct Form {
 // The labour minute rate with both overheads, next to the fields it comes
 // from.
 void show_labour_rate(int page) {
-  double rate = store::get_double(store::F_APARAMS, P_LABOUR_RATE);
-  double all = round_cents(rate + (store::get_double(store::F_APARAMS, P_OVERHEAD_1) +
-                                   store::get_double(store::F_APARAMS, P_OVERHEAD_2)) * rate * 0.01);
+  double rate = store::get_double(store::F_APARAMS, slots::aparams::MINUTENSATZ);
+  double all = round_cents(rate + (store::get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN1) +
+                                   store::get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN2)) * rate * 0.01);
   char text[16];
   format_number(text, sizeof text, all, 6, 2);
   int keep = ui::output_page();
@@ -87,15 +92,15 @@ uint16_t help_number(const Form& form, const store::FieldDescriptor& d) {
 void look_up(const Form& form, const store::FieldDescriptor& d) {
   int source = d.lookup == SUPPLIER_LOOKUP ? store::F_ALIEFER : d.lookup == TEXT_LOOKUP ? store::F_LANGTEXT : -1;
   uint8_t* field = store::field_ptr(form.file, d.slot);
-  if (source < 0 || !field || store::field_length(source, 0) != d.length) {
+  if (source < 0 || !field || store::field_length(source, LOOKUP_NUMBER_SLOT) != d.length) {
     ui::sound_tone(50, 10);
     return;
   }
   store::clear_record(source);
-  std::memcpy(store::field_ptr(source, 0), field, size_t(d.length));
+  std::memcpy(store::field_ptr(source, LOOKUP_NUMBER_SLOT), field, size_t(d.length));
   // Suppliers are listed by name.
   if (browse_records(source, source == store::F_ALIEFER ? 2 : 1, 0) != 0) return;
-  std::memcpy(field, store::field_ptr(source, 0), size_t(d.length));
+  std::memcpy(field, store::field_ptr(source, LOOKUP_NUMBER_SLOT), size_t(d.length));
   show_field(form.file, d);
 }
 

@@ -6,6 +6,7 @@
 #include "master/record_lookup.h"
 #include "master/text_editor.h"
 #include "platform/cp437.h"
+#include "slots/langtext.h"
 #include "store/dictionary.h"
 #include "store/record_access.h"
 #include "ui/global_keys.h"
@@ -44,8 +45,8 @@ void run_on(int file, const uint8_t* number, bool deleting) {
 // number in `number`.
 int choose_text(int file, uint8_t* number) {
   store::clear_record(file);
-  uint8_t* key = store::field_ptr(file, 0);
-  if (!key || store::field_length(file, 0) != TEXT_NUMBER_LENGTH) return -1;
+  uint8_t* key = store::field_ptr(file, slots::langtext::NUMMER);
+  if (!key || store::field_length(file, slots::langtext::NUMMER) != TEXT_NUMBER_LENGTH) return -1;
   std::memcpy(key, number, TEXT_NUMBER_LENGTH);
   if (browse_records(file, 1, 0) != 0) return -1;
   std::memcpy(number, key, TEXT_NUMBER_LENGTH);

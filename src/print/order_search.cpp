@@ -11,6 +11,8 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "slots/akunden.h"
+#include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -30,11 +32,6 @@ namespace {
 using store::F_AKUNDEN;
 using store::F_AUFDAT;
 
-// OrderRecord slots.
-constexpr int O_ORDER = 0, O_INVOICE = 1, O_NAME = 4, O_FIRST_NAME = 5, O_STREET = 7, O_TOWN = 8;
-constexpr int O_SITE = 9, O_SITE_1 = 11, O_SITE_2 = 12, O_REF_NUMBER = 14, O_REF_DATE = 15, O_INVOICE_DATE = 17;
-constexpr int O_STATUS = 41;
-constexpr int CUSTOMER_NAME = 5;
 
 constexpr int FIELD_COL = 12;
 constexpr int LIST_TOP = 1, LIST_LEFT = 3, LIST_BOTTOM = 24, LIST_RIGHT = 77;
@@ -64,9 +61,9 @@ struct Variant {
 const Variant& order_variant() {
   static const Variant v{
       146,
-      {{1, O_ORDER, 1, 6, ui::FIELD_UPPER, "Auftrags - Nr. ", 59141},
-       {2, O_NAME, 2, 40, ui::FIELD_TEXT, "Kunden - Name  ", 59142},
-       {3, O_INVOICE, 3, 6, ui::FIELD_UPPER, "Rechnungs - Nr.", 59143}},
+      {{1, slots::aufdat::AUFTRAGSNR, 1, 6, ui::FIELD_UPPER, "Auftrags - Nr. ", 59141},
+       {2, slots::aufdat::NAME, 2, 40, ui::FIELD_TEXT, "Kunden - Name  ", 59142},
+       {3, slots::aufdat::RECHNUNGSNR, 3, 6, ui::FIELD_UPPER, "Rechnungs - Nr.", 59143}},
       "Aufträge suchen über %-14.14s "_cp,
       "Auf.-Nr. Rg.-Nr. Name Rechnungsadresse",
       "Gedruckt als",
@@ -78,8 +75,8 @@ const Variant& order_variant() {
 
 const Variant& invoice_variant() {
   static const Variant v{146 + 1,
-                         {{2, O_INVOICE, 3, 6, ui::FIELD_UPPER, "Rechnungs-Nr.", 0},
-                          {3, O_NAME, 2, 40, ui::FIELD_TEXT, "Kunden - Name", 0}},
+                         {{2, slots::aufdat::RECHNUNGSNR, 3, 6, ui::FIELD_UPPER, "Rechnungs-Nr.", 0},
+                          {3, slots::aufdat::NAME, 2, 40, ui::FIELD_TEXT, "Kunden - Name", 0}},
                          "Rechnungen suchen über %-14.14s "_cp,
                          "Rg.-Nr.   Name Rechnungsadresse",
                          "Gedruckt am ",
@@ -90,7 +87,7 @@ const Variant& invoice_variant() {
 }
 
 bool is_invoice(const uint8_t* record) {
-  const store::FieldDescriptor* d = store::field_descriptor(F_AUFDAT, O_ORDER);
+  const store::FieldDescriptor* d = store::field_descriptor(F_AUFDAT, slots::aufdat::AUFTRAGSNR);
   return d && record[d->offset] == 'R';
 }
 bool is_order(const uint8_t* record) { return !is_invoice(record); }
@@ -109,18 +106,19 @@ std::string joined(std::initializer_list<std::string> parts) {
 }
 
 void draw_order_row(int row, const uint8_t*) {
-  std::string address = joined({trimmed(O_NAME), trimmed(O_STREET), trimmed(O_TOWN)});
+  std::string address =
+      joined({trimmed(slots::aufdat::NAME), trimmed(slots::aufdat::STRASSE), trimmed(slots::aufdat::ORT)});
   ui::set_cursor(row, 0);
-  ui::print_at_cursor(" %6.6s  %6.6s  %-55.55s", store::get_text(F_AUFDAT, O_ORDER).c_str(),
-                      store::get_text(F_AUFDAT, O_INVOICE).c_str(), address.c_str());
+  ui::print_at_cursor(" %6.6s  %6.6s  %-55.55s", store::get_text(F_AUFDAT, slots::aufdat::AUFTRAGSNR).c_str(),
+                      store::get_text(F_AUFDAT, slots::aufdat::RECHNUNGSNR).c_str(), address.c_str());
 }
 
 void draw_invoice_row(int row, const uint8_t*) {
-  std::string first = trimmed(O_FIRST_NAME);
-  std::string name = first.empty() ? trimmed(O_NAME) : first + " " + trimmed(O_NAME);
-  std::string address = joined({name, trimmed(O_STREET), trimmed(O_TOWN)});
+  std::string first = trimmed(slots::aufdat::VORNAME);
+  std::string name = first.empty() ? trimmed(slots::aufdat::NAME) : first + " " + trimmed(slots::aufdat::NAME);
+  std::string address = joined({name, trimmed(slots::aufdat::STRASSE), trimmed(slots::aufdat::ORT)});
   ui::set_cursor(row, 0);
-  ui::print_at_cursor(" %6.6s   %-65.65s", store::get_text(F_AUFDAT, O_INVOICE).c_str(), address.c_str());
+  ui::print_at_cursor(" %6.6s   %-65.65s", store::get_text(F_AUFDAT, slots::aufdat::RECHNUNGSNR).c_str(), address.c_str());
 }
 
 // The print state as the detail area names it.
@@ -145,18 +143,18 @@ void paint_row(int row, int fg, int bg) {
 
 void draw_detail(const Variant& v) {
   ui::set_colours(0, 7);
-  const int site[3] = {O_SITE, O_SITE_1, O_SITE_2};
+  const int site[3] = {slots::aufdat::BAUSTELLE, slots::aufdat::BAUSTELLE2, slots::aufdat::BAUSTELLE3};
   for (int i = 0; i < 3; ++i) {
     ui::set_cursor(DETAIL_ROW + i, 0);
     ui::print_at_cursor("%-40.40s", store::get_text(F_AUFDAT, site[i]).c_str());
   }
   ui::set_cursor(DETAIL_ROW, 55);
-  ui::print_at_cursor("%-8.8s", store::get_text(F_AUFDAT, O_REF_DATE).c_str());
+  ui::print_at_cursor("%-8.8s", store::get_text(F_AUFDAT, slots::aufdat::BESTELLDATUM).c_str());
   ui::set_cursor(DETAIL_ROW + 1, 55);
-  ui::print_at_cursor("%-18.18s", store::get_text(F_AUFDAT, O_REF_NUMBER).c_str());
+  ui::print_at_cursor("%-18.18s", store::get_text(F_AUFDAT, slots::aufdat::BESTELLNR).c_str());
   ui::set_cursor(DETAIL_ROW + 2, 55);
-  if (v.invoices) ui::print_at_cursor("%-8.8s", store::get_text(F_AUFDAT, O_INVOICE_DATE).c_str());
-  else ui::print_at_cursor("%-18.18s", print_state_text(store::field_ptr(F_AUFDAT, O_STATUS)[0]));
+  if (v.invoices) ui::print_at_cursor("%-8.8s", store::get_text(F_AUFDAT, slots::aufdat::RECHNUNGSDATUM).c_str());
+  else ui::print_at_cursor("%-18.18s", print_state_text(store::field_ptr(F_AUFDAT, slots::aufdat::STATUS)[0]));
 }
 
 void draw_list_frame(const Variant& v, const SearchField& f, const std::vector<uint8_t>& text) {
@@ -232,7 +230,7 @@ int run_list(const Variant& v, const SearchField& f, const std::vector<uint8_t>&
 // F7 in the name field: a customer's name from the customer search.
 bool name_from_customer(const SearchField& f, int& length) {
   if (tools::customer_search_dialog() != 0) return false;
-  store::set_text(F_AUFDAT, f.slot, store::get_text(F_AKUNDEN, CUSTOMER_NAME));
+  store::set_text(F_AUFDAT, f.slot, store::get_text(F_AKUNDEN, slots::akunden::NAME));
   length = int(store::get_trimmed(F_AUFDAT, f.slot).size());
   return true;
 }
@@ -270,7 +268,7 @@ int search(const Variant& v) {
     }
     int length = fspec.entered;
     bool start = length > 0 || r == ui::EDIT_F1;
-    if (r == ui::EDIT_F7) start = f.slot == O_NAME && name_from_customer(f, length);
+    if (r == ui::EDIT_F7) start = f.slot == slots::aufdat::NAME && name_from_customer(f, length);
     if (start) {
       std::vector<uint8_t> text(store::field_ptr(F_AUFDAT, f.slot), store::field_ptr(F_AUFDAT, f.slot) + length);
       for (uint8_t& c : text) c = platform::to_upper_437(c);

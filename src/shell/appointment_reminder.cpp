@@ -10,6 +10,7 @@
 
 #include "platform/display.h"
 #include "shell/status_line.h"
+#include "slots/termine.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -19,7 +20,6 @@ namespace shell {
 
 namespace {
 
-constexpr int S_DATE = 0, S_TIME = 1, S_OWNER = 2, S_TEXT = 3;  // slots of termine
 constexpr int MINUTE_KEY_BYTES = 16;  // owner, date and time: what names the minute
 
 // Offset of a field of termine; the record layout when there is no dictionary.
@@ -38,9 +38,9 @@ void check_appointment_reminder(const char* time_text) {
   // The search key from a record of today at hh:mm, so that the index
   // encodes it exactly as it encodes the stored appointments.
   std::vector<uint8_t> probe(size, ' ');
-  std::memcpy(&probe[size_t(offset_of(S_DATE))], today_date(), 8);
-  std::memcpy(&probe[size_t(offset_of(S_TIME))], time_text, 5);
-  std::memset(&probe[size_t(offset_of(S_OWNER))], ' ', 5);
+  std::memcpy(&probe[size_t(offset_of(slots::termine::DATUM))], today_date(), 8);
+  std::memcpy(&probe[size_t(offset_of(slots::termine::ZEIT))], time_text, 5);
+  std::memset(&probe[size_t(offset_of(slots::termine::INHABER))], ' ', 5);
   uint8_t wanted[128] = {}, found[128] = {};
   store::build_key(key_no, probe.data(), wanted);
 
@@ -57,9 +57,9 @@ void check_appointment_reminder(const char* time_text) {
 
   char line[160];
   std::snprintf(line, sizeof line, " Termin am %8.8s um %5.5s %40.40s (ALT + K)  ",
-                reinterpret_cast<const char*>(&record[size_t(offset_of(S_DATE))]),
-                reinterpret_cast<const char*>(&record[size_t(offset_of(S_TIME))]),
-                reinterpret_cast<const char*>(&record[size_t(offset_of(S_TEXT))]));
+                reinterpret_cast<const char*>(&record[size_t(offset_of(slots::termine::DATUM))]),
+                reinterpret_cast<const char*>(&record[size_t(offset_of(slots::termine::ZEIT))]),
+                reinterpret_cast<const char*>(&record[size_t(offset_of(slots::termine::ZEILE))]));
   int n = std::min(int(std::strlen(line)), platform::SCREEN_COLS);
   for (int i = 0; i < n; ++i) {
     uint8_t* cell = platform::cell_ptr(STATUS_ROW, i);

@@ -19,6 +19,7 @@
 #include "shell/shell_state.h"
 #include "shell/start_failures.h"
 #include "shell/status_line.h"
+#include "slots/aparams.h"
 #include "store/company_settings.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -35,7 +36,6 @@ namespace shell {
 namespace {
 
 constexpr int MAIN_SCREEN = 51;
-constexpr int P_DEFAULT_SUPPLIER = 31;
 
 bool file_exists(const char* name) {
   struct stat st;
@@ -167,7 +167,7 @@ void prepare_program(int argc, char** argv) {
   // 13. Menu bar with entry 1.
   ui::show_menu_bar(BAR_ENTRIES, 1);
   // 14. The default supplier.
-  set_current_supplier(store::get_text(store::F_APARAMS, P_DEFAULT_SUPPLIER).c_str());
+  set_current_supplier(store::get_text(store::F_APARAMS, slots::aparams::LIEFERANT).c_str());
   show_supplier_status(status_line().current_supplier);
   // 15. Printer forms present in the company directory.
   store::company_settings().header_form = file_exists("ZABKOPF.FOR");

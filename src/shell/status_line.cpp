@@ -5,6 +5,7 @@
 
 #include "master/record_lookup.h"
 #include "platform/display.h"
+#include "slots/aparams.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "ui/global_keys.h"
@@ -16,7 +17,6 @@ namespace shell {
 namespace {
 
 constexpr int CLOCK_ROW = 0, CLOCK_COL = 71, DATE_COL = 61;
-constexpr int P_REMINDER_INTERVAL = 54;  // minutes, parameter record
 
 void clock_tick() { update_clock(platform::now()); }
 
@@ -31,8 +31,8 @@ void stamp_page() {
 }
 
 int reminder_interval() {
-  if (!store::field_ptr(store::F_APARAMS, P_REMINDER_INTERVAL)) return 0;
-  return store::get_int16(store::F_APARAMS, P_REMINDER_INTERVAL);
+  if (!store::field_ptr(store::F_APARAMS, slots::aparams::TERMIN_INTERVALL)) return 0;
+  return store::get_int16(store::F_APARAMS, slots::aparams::TERMIN_INTERVALL);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
+#include "slots/aliefer.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -16,7 +17,6 @@ namespace shell {
 namespace {
 
 constexpr int TAG_COL = 47, TAG_WIDTH = 9, NAME_COL = 59, NAME_SHOWN = 21;
-constexpr int S_NUMBER = 0, S_NAME = 4;  // slots of aliefer
 constexpr uint16_t HELP_CHANGE_SUPPLIER = 40300;
 
 void write_raw(uint8_t* page, int row, int col, const char* text, int n) {
@@ -36,7 +36,7 @@ bool read_supplier(const char* number) {
   if (key_no == 0 || !record) return false;
   uint8_t image[store::WORK_RECORD_SIZE];
   std::memcpy(image, record, sizeof image);
-  const store::FieldDescriptor* d = store::field_descriptor(store::F_ALIEFER, S_NUMBER);
+  const store::FieldDescriptor* d = store::field_descriptor(store::F_ALIEFER, slots::aliefer::NUMMER);
   std::memcpy(image + (d ? d->offset : 0), number, 5);
   uint8_t key[64] = {};
   store::build_key(key_no, image, key);
@@ -90,8 +90,8 @@ void show_supplier_status(const char* number) {
   store::set_lock_mode(2);
   if (read_supplier(wanted)) {
     store::set_lock_mode(1);
-    std::string found = store::get_text(store::F_ALIEFER, S_NUMBER);
-    std::string name = store::get_text(store::F_ALIEFER, S_NAME);
+    std::string found = store::get_text(store::F_ALIEFER, slots::aliefer::NUMMER);
+    std::string name = store::get_text(store::F_ALIEFER, slots::aliefer::NAME);
     std::memset(s.current_supplier, ' ', 5);
     std::memcpy(s.current_supplier, found.data(), found.size() < 5 ? found.size() : 5);
     std::memset(s.supplier_name, ' ', 40);

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "platform/display.h"
+#include "slots/aartikel.h"
+#include "slots/rabatt.h"
+#include "slots/wgruppe.h"
 #include "store/keyed_store.h"
 
 namespace store {
@@ -43,9 +46,9 @@ void clear_record(int file) {
 
 int supplier_slot(int file) {
   switch (file) {
-    case F_AARTIKEL: return 30;
-    case F_WGRUPPE: return 2;
-    case F_RABATT: return 10;
+    case F_AARTIKEL: return slots::aartikel::LIEFERANT;
+    case F_WGRUPPE: return slots::wgruppe::LIEFERANT;
+    case F_RABATT: return slots::rabatt::LIEFERANT;
     default: return -1;
   }
 }

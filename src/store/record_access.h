@@ -41,7 +41,8 @@ void clear_record(int file);
 void blank_record(int file);
 
 // Files whose records belong to a supplier, and the slot of the supplier
-// number (-1 for other files): aartikel 30, wgruppe 2, rabatt 10.
+// number (-1 for other files): the field lieferant of aartikel, wgruppe,
+// rabatt.
 int supplier_slot(int file);
 // How many characters a search prefix grows by because the key starts
 // with a supplier (or, for wartung, customer) number: 5 or 0.

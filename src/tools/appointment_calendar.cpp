@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "slots/termine.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -33,12 +34,12 @@ constexpr int OWNER_LENGTH = 5;
 void draw_appointment(int row, const uint8_t*) {
   using store::F_TERMINE;
   ui::set_cursor(row, 0);
-  ui::write_text_n(reinterpret_cast<const char*>(store::field_ptr(F_TERMINE, T_DATE)), 8);
+  ui::write_text_n(reinterpret_cast<const char*>(store::field_ptr(F_TERMINE, slots::termine::DATUM)), 8);
   ui::set_cursor(row, 9);
-  ui::write_text_n(reinterpret_cast<const char*>(store::field_ptr(F_TERMINE, T_TIME)), 5);
+  ui::write_text_n(reinterpret_cast<const char*>(store::field_ptr(F_TERMINE, slots::termine::ZEIT)), 5);
   ui::set_cursor(row, 15);
-  ui::write_text_n(reinterpret_cast<const char*>(store::field_ptr(F_TERMINE, T_FIRST_LINE)),
-                   store::field_length(F_TERMINE, T_FIRST_LINE));
+  ui::write_text_n(reinterpret_cast<const char*>(store::field_ptr(F_TERMINE, slots::termine::ZEILE)),
+                   store::field_length(F_TERMINE, slots::termine::ZEILE));
 }
 
 void draw_frame_rows() {
@@ -86,8 +87,8 @@ struct Calendar {
   // The highlighted appointment's date and time (13 bytes).
   bool highlighted(uint8_t* date_time) {
     if (!listed || scan_reread(scan, record) != 0) return false;
-    std::memcpy(date_time, store::field_ptr(store::F_TERMINE, T_DATE), 8);
-    std::memcpy(date_time + 8, store::field_ptr(store::F_TERMINE, T_TIME), 5);
+    std::memcpy(date_time, store::field_ptr(store::F_TERMINE, slots::termine::DATUM), 8);
+    std::memcpy(date_time + 8, store::field_ptr(store::F_TERMINE, slots::termine::ZEIT), 5);
     return true;
   }
 
@@ -98,9 +99,9 @@ struct Calendar {
       ui::sound_tone(30, 30);
       return;
     }
-    std::memcpy(store::field_ptr(store::F_TERMINE, T_DATE), dt, 8);
-    std::memcpy(store::field_ptr(store::F_TERMINE, T_TIME), dt + 8, 5);
-    std::memset(store::field_ptr(store::F_TERMINE, T_OWNER), ' ', OWNER_LENGTH);
+    std::memcpy(store::field_ptr(store::F_TERMINE, slots::termine::DATUM), dt, 8);
+    std::memcpy(store::field_ptr(store::F_TERMINE, slots::termine::ZEIT), dt + 8, 5);
+    std::memset(store::field_ptr(store::F_TERMINE, slots::termine::INHABER), ' ', OWNER_LENGTH);
     appointment_editor(1);
   }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "slots/termine.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -22,19 +23,19 @@ int date_time_key() { return store::key_number(store::F_TERMINE, 1); }
 // The first key built from date and time put into the working record.
 int date_time_search_key(const uint8_t* date_time, uint8_t* key) {
   uint8_t* rec = store::record_of(store::F_TERMINE);
-  std::memcpy(store::field_ptr(store::F_TERMINE, T_DATE), date_time, 8);
-  std::memcpy(store::field_ptr(store::F_TERMINE, T_TIME), date_time + 8, 5);
+  std::memcpy(store::field_ptr(store::F_TERMINE, slots::termine::DATUM), date_time, 8);
+  std::memcpy(store::field_ptr(store::F_TERMINE, slots::termine::ZEIT), date_time + 8, 5);
   return store::build_key(date_time_key(), rec, key);
 }
 
 }  // namespace
 
 bool appointment_layout(AppointmentLayout& l) {
-  l.date = offset_of(T_DATE);
-  l.time = offset_of(T_TIME);
-  l.owner = offset_of(T_OWNER);
-  l.fixed = offset_of(T_FIRST_LINE);
-  l.line_width = store::field_length(store::F_TERMINE, T_FIRST_LINE);
+  l.date = offset_of(slots::termine::DATUM);
+  l.time = offset_of(slots::termine::ZEIT);
+  l.owner = offset_of(slots::termine::INHABER);
+  l.fixed = offset_of(slots::termine::ZEILE);
+  l.line_width = store::field_length(store::F_TERMINE, slots::termine::ZEILE);
   return l.date >= 0 && l.time >= 0 && l.owner >= 0 && l.fixed > 0 && l.line_width > 0;
 }
 

@@ -10,9 +10,6 @@ namespace tools {
 constexpr int MAX_APPOINTMENT_LINES = 99;
 constexpr int DATE_TIME_LENGTH = 13;  // "tt.mm.jjhh:mm", the first key
 
-// Field slots of termine.
-constexpr int T_DATE = 0, T_TIME = 1, T_OWNER = 2, T_FIRST_LINE = 3;
-
 struct AppointmentLayout {
   int date = 0, time = 0, owner = 0;  // offsets in the record
   int fixed = 0;                      // bytes before the first line

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "master/text_editor.h"
+#include "slots/akunden.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -28,6 +29,8 @@ constexpr int WINDOW = 145;
 constexpr int NOTE_WINDOW = 31;
 constexpr int VALUE_COL = 13;
 constexpr int INFO_LINES = 4, INFO_WIDTH = 38;
+static_assert(slots::akunden::INFO4 == slots::akunden::INFO1 + INFO_LINES - 1,
+              "the information lines follow each other");
 constexpr uint16_t HELP_NUMBER = 1, HELP_FIRST_INFO = 11;
 constexpr int NOTE_KEY_LENGTH = 11;
 
@@ -44,21 +47,21 @@ void show_text(int row, int slot, int width) {
 
 void show_all() {
   ui::set_colours(0, 7);
-  const uint8_t* number = store::field_ptr(F_AKUNDEN, K_NUMBER);
+  const uint8_t* number = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
   write_bytes_at(0, VALUE_COL, number, CUSTOMER_NUMBER_LENGTH);
-  show_text(1, K_NAME, 40);
-  show_text(2, K_STREET, 40);
-  show_text(3, K_CITY, 40);
-  show_text(4, K_PHONE, 20);
-  for (int i = 0; i < INFO_LINES; ++i) show_text(5 + i, K_INFO + i, INFO_WIDTH);
+  show_text(1, slots::akunden::NAME, 40);
+  show_text(2, slots::akunden::STRASSE, 40);
+  show_text(3, slots::akunden::ORT, 40);
+  show_text(4, slots::akunden::TELEFON, 20);
+  for (int i = 0; i < INFO_LINES; ++i) show_text(5 + i, slots::akunden::INFO1 + i, INFO_WIDTH);
 }
 
 void look_up(Information& info) {
   info.found = find_customer() == 0;
   if (!info.found) {
-    std::string number = store::get_text(F_AKUNDEN, K_NUMBER);
+    std::string number = store::get_text(F_AKUNDEN, slots::akunden::NUMMER);
     store::clear_record(F_AKUNDEN);
-    store::set_text(F_AKUNDEN, K_NUMBER, number);
+    store::set_text(F_AKUNDEN, slots::akunden::NUMMER, number);
   }
   const uint8_t* rec = store::record_of(F_AKUNDEN);
   std::copy(rec, rec + store::WORK_RECORD_SIZE, info.before.begin());
@@ -86,7 +89,7 @@ int store_information(const Information& info) {
 
 void edit_note() {
   char key[NOTE_KEY_LENGTH];
-  std::memcpy(key, store::field_ptr(F_AKUNDEN, K_NUMBER), CUSTOMER_NUMBER_LENGTH);
+  std::memcpy(key, store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER), CUSTOMER_NUMBER_LENGTH);
   std::memset(key + CUSTOMER_NUMBER_LENGTH, 'z', NOTE_KEY_LENGTH - CUSTOMER_NUMBER_LENGTH);
   master::edit_text(store::F_WARTEXT, key, NOTE_KEY_LENGTH, NOTE_WINDOW);
 }
@@ -100,7 +103,7 @@ void customer_information() {
     ui::sound_tone(50, 5);
     return;
   }
-  if (!store::field_ptr(F_AKUNDEN, K_INFO + INFO_LINES - 1)) return;
+  if (!store::field_ptr(F_AKUNDEN, slots::akunden::INFO1 + INFO_LINES - 1)) return;
   uint8_t* rec = store::record_of(F_AKUNDEN);
   std::vector<uint8_t> saved(rec, rec + store::WORK_RECORD_SIZE);
   if (!open_window_image(WINDOW)) return;
@@ -108,7 +111,7 @@ void customer_information() {
 
   Information info;
   store::clear_record(F_AKUNDEN);
-  store::set_text(F_AKUNDEN, K_NUMBER, store::record_access().current_customer);
+  store::set_text(F_AKUNDEN, slots::akunden::NUMMER, store::record_access().current_customer);
   look_up(info);
   int field = 0;  // 0 the number, 1..4 the information lines
   for (bool done = false; !done;) {
@@ -116,13 +119,13 @@ void customer_information() {
     ui::FieldSpec fspec;
     fspec.column = VALUE_COL;
     if (field == 0) {
-      fspec.data = store::field_ptr(F_AKUNDEN, K_NUMBER);
+      fspec.data = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
       fspec.row = 0;
       fspec.type = ui::FIELD_UPPER;
       fspec.mode = 7;
       fspec.width = CUSTOMER_NUMBER_LENGTH;
     } else {
-      fspec.data = store::field_ptr(F_AKUNDEN, K_INFO + field - 1);
+      fspec.data = store::field_ptr(F_AKUNDEN, slots::akunden::INFO1 + field - 1);
       fspec.row = int16_t(4 + field);
       fspec.type = ui::FIELD_TEXT;
       fspec.width = INFO_WIDTH;
@@ -139,8 +142,8 @@ void customer_information() {
     } else if (field == 0 && r != ui::EDIT_ESC && r != ui::EDIT_HELP) {
       // Looked up again only when the number is another one, so lines
       // edited before going back to the number stay.
-      bool same = std::memcmp(store::field_ptr(F_AKUNDEN, K_NUMBER),
-                              info.before.data() + (store::field_ptr(F_AKUNDEN, K_NUMBER) - rec),
+      bool same = std::memcmp(store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER),
+                              info.before.data() + (store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER) - rec),
                               CUSTOMER_NUMBER_LENGTH) == 0;
       if (!same || !info.found) look_up(info);
     }

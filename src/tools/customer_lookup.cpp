@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "slots/akunden.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -21,7 +22,7 @@ using store::F_AKUNDEN;
 
 void take_customer() {
   store::take_before_image(F_AKUNDEN);
-  store::set_current_customer(store::field_ptr(F_AKUNDEN, K_NUMBER));
+  store::set_current_customer(store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER));
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ int lookup_customer(int key_slot, int field_slot, int length) {
   if (!single) {
     int key_offset = key_slot == 1 ? 0 : store::field_length(F_AKUNDEN, field_slot);
     if (ui::selection_list(F_AKUNDEN, key_slot, scan.prefix, scan.prefix_len, key_offset, CUSTOMER_NUMBER_LENGTH,
-                           store::field_ptr(F_AKUNDEN, K_NAME), 30, store::field_ptr(F_AKUNDEN, K_STREET), 30) != 0) {
+                           store::field_ptr(F_AKUNDEN, slots::akunden::NAME), 30,
+                           store::field_ptr(F_AKUNDEN, slots::akunden::STRASSE), 30) != 0) {
       std::copy(saved.begin(), saved.end(), rec);
       return -1;
     }

@@ -4,8 +4,6 @@
 // customer matches.
 namespace tools {
 
-// Field slots of akunden the customer functions use.
-constexpr int K_NUMBER = 0, K_NAME = 5, K_STREET = 7, K_CITY = 8, K_PHONE = 9, K_INFO = 10, K_TERM = 17;
 constexpr int CUSTOMER_NUMBER_LENGTH = 5;
 
 // The key slot of `file` whose key begins with text field `slot`; 0 when

@@ -8,6 +8,8 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "slots/akunden.h"
+#include "slots/arebu.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -34,9 +36,6 @@ constexpr int FIELD_COL = 12;
 constexpr uint16_t HELP_CUSTOMER = 59091, HELP_LIST = 59092;
 constexpr int KEY_ENTER = 13, KEY_ESC = 27;
 
-// Receivable fields.
-constexpr int R_INVOICE = 0, R_CUSTOMER = 2, R_DATE = 4, R_OPEN = 15, R_SETTLED = 16, R_LEVEL = 17, R_MOVED = 19;
-
 // The view window.
 constexpr int V_TOP = 1, V_LEFT = 3, V_BOTTOM = 24, V_RIGHT = 69;
 constexpr int V_WIDTH = 65;
@@ -45,7 +44,7 @@ constexpr int LEVELS = 5;
 constexpr int LEVEL_COLUMN[LEVELS] = {12, 23, 34, 45, 56};
 
 bool unsettled(const uint8_t* record) {
-  const store::FieldDescriptor* d = store::field_descriptor(F_AREBU, R_SETTLED);
+  const store::FieldDescriptor* d = store::field_descriptor(F_AREBU, slots::arebu::ERLEDIGT);
   return !d || record[d->offset] != 'J';
 }
 
@@ -60,16 +59,16 @@ std::string text(int slot) { return store::get_text(F_AREBU, slot); }
 
 void draw_receivable(int row, const uint8_t*) {
   ui::set_cursor(row, 0);
-  ui::print_at_cursor("  %6.6s   %8.8s    %10.2f DM       %8.8s           %1.1s", text(R_INVOICE).c_str(),
-                      text(R_DATE).c_str(), store::get_double(F_AREBU, R_OPEN), text(R_MOVED).c_str(),
-                      text(R_LEVEL).c_str());
+  ui::print_at_cursor("  %6.6s   %8.8s    %10.2f DM       %8.8s           %1.1s", text(slots::arebu::RECHNUNGSNR).c_str(),
+                      text(slots::arebu::RECHNUNGSDATUM).c_str(), store::get_double(F_AREBU, slots::arebu::OFFEN),
+                      text(slots::arebu::STATUSDATUM).c_str(), text(slots::arebu::MAHNSTUFE).c_str());
 }
 
 void show_totals(PrefixScan& scan, uint8_t* rec) {
   double total[LEVELS] = {};
   for (int e = scan_first(scan, rec); e == 0; e = scan_step(scan, rec, 1)) {
-    int level = level_of(store::field_ptr(F_AREBU, R_LEVEL)[0]);
-    if (level >= 0) total[level] = ui::checked_amount(total[level] + store::get_double(F_AREBU, R_OPEN));
+    int level = level_of(store::field_ptr(F_AREBU, slots::arebu::MAHNSTUFE)[0]);
+    if (level >= 0) total[level] = ui::checked_amount(total[level] + store::get_double(F_AREBU, slots::arebu::OFFEN));
   }
   double sum = 0;
   for (int i = 0; i < LEVELS; ++i) {
@@ -83,11 +82,11 @@ void show_totals(PrefixScan& scan, uint8_t* rec) {
 
 void open_items_view() {
   uint8_t* rec = store::record_of(F_AREBU);
-  int key_slot = key_slot_of_field(F_AREBU, R_CUSTOMER);
-  const uint8_t* number = store::field_ptr(F_AKUNDEN, K_NUMBER);
+  int key_slot = key_slot_of_field(F_AREBU, slots::arebu::KUNDENNR);
+  const uint8_t* number = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
   PrefixScan scan;
   if (!key_slot ||
-      !scan_init_field(scan, F_AREBU, key_slot, R_CUSTOMER, number, CUSTOMER_NUMBER_LENGTH, unsettled))
+      !scan_init_field(scan, F_AREBU, key_slot, slots::arebu::KUNDENNR, number, CUSTOMER_NUMBER_LENGTH, unsettled))
     return;
   if (scan_first(scan, rec) != 0) {
     ui::sound_tone(50, 5);  // nothing open: no view
@@ -139,22 +138,23 @@ void open_items_view() {
 
 void show_customer() {
   ui::set_colours(0, 7);
-  const uint8_t* number = store::field_ptr(F_AKUNDEN, K_NUMBER);
+  const uint8_t* number = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
   ui::set_cursor(2, FIELD_COL);
   if (number[0] == 0) ui::write_text("     ");
   else write_bytes_at(2, FIELD_COL, number, CUSTOMER_NUMBER_LENGTH);
-  const int slots[3] = {K_NAME, K_STREET, K_CITY};
+  const int address[3] = {slots::akunden::NAME, slots::akunden::STRASSE, slots::akunden::ORT};
   for (int i = 0; i < 3; ++i)
-    write_bytes_at(3 + i, FIELD_COL, store::field_ptr(F_AKUNDEN, slots[i]), store::field_length(F_AKUNDEN, slots[i]));
+    write_bytes_at(3 + i, FIELD_COL, store::field_ptr(F_AKUNDEN, address[i]),
+                   store::field_length(F_AKUNDEN, address[i]));
 }
 
 // Looks the number in the working record up; a number not on file leaves
 // the other customer fields blank.
 bool look_up() {
   if (find_customer() == 0) return true;
-  std::string number = store::get_text(F_AKUNDEN, K_NUMBER);
+  std::string number = store::get_text(F_AKUNDEN, slots::akunden::NUMMER);
   store::clear_record(F_AKUNDEN);
-  store::set_text(F_AKUNDEN, K_NUMBER, number);
+  store::set_text(F_AKUNDEN, slots::akunden::NUMMER, number);
   return false;
 }
 
@@ -163,19 +163,19 @@ bool look_up() {
 void customer_open_items() {
   ToolsState& t = tools_state();
   if (t.open_items_open) return;
-  if (!store::field_ptr(F_AKUNDEN, K_NUMBER) || !store::field_ptr(F_AREBU, R_OPEN)) return;
+  if (!store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER) || !store::field_ptr(F_AREBU, slots::arebu::OFFEN)) return;
   std::vector<uint8_t> saved_customer(store::record_of(F_AKUNDEN), store::record_of(F_AKUNDEN) + store::WORK_RECORD_SIZE);
   std::vector<uint8_t> saved_receivable(store::record_of(F_AREBU), store::record_of(F_AREBU) + store::WORK_RECORD_SIZE);
   if (!open_window_image(WINDOW)) return;
   t.open_items_open = true;
 
   store::clear_record(F_AKUNDEN);
-  store::set_text(F_AKUNDEN, K_NUMBER, store::record_access().current_customer);
+  store::set_text(F_AKUNDEN, slots::akunden::NUMMER, store::record_access().current_customer);
   bool found = look_up();
   for (;;) {
     show_customer();
     ui::FieldSpec fspec;
-    fspec.data = store::field_ptr(F_AKUNDEN, K_NUMBER);
+    fspec.data = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
     fspec.row = 2;
     fspec.column = FIELD_COL;
     fspec.type = ui::FIELD_UPPER;

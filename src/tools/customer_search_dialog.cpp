@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "slots/akunden.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -29,9 +30,9 @@ struct SearchField {
   int row, slot, width, type, mode;
 };
 const SearchField FIELDS[3] = {
-    {2, K_NUMBER, 5, ui::FIELD_UPPER, 7},
-    {3, K_NAME, 40, ui::FIELD_TEXT, 0},
-    {4, K_TERM, 10, ui::FIELD_UPPER, 0},
+    {2, slots::akunden::NUMMER, 5, ui::FIELD_UPPER, 7},
+    {3, slots::akunden::NAME, 40, ui::FIELD_TEXT, 0},
+    {4, slots::akunden::SUCHBEGRIFF, 10, ui::FIELD_UPPER, 0},
 };
 
 void show_fields() {

@@ -8,6 +8,8 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "slots/akunden.h"
+#include "slots/arebu.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -24,8 +26,6 @@ namespace {
 
 using list::Row;
 
-constexpr int R_INVOICE = 0, R_ORDER = 1, R_CUSTOMER = 2, R_NAME = 3, R_SETTLED = 16;
-constexpr int C_FIRST_NAME = 4, C_NAME = 5, C_STREET = 7, C_CITY = 8;
 constexpr int ROWS = 18, FIRST = 4, INNER = 74;
 
 std::string trimmed_field(int file, int slot, const uint8_t* record, int width) {
@@ -41,8 +41,8 @@ std::string trimmed_field(int file, int slot, const uint8_t* record, int width) 
 // First name, name, street and city of the invoice's customer, blank
 // parts left out; empty when the customer is not on file.
 std::string customer_address(const uint8_t* invoice) {
-  const store::FieldDescriptor* number = store::field_descriptor(store::F_AREBU, R_CUSTOMER);
-  const store::FieldDescriptor* key_field = store::field_descriptor(store::F_AKUNDEN, 0);
+  const store::FieldDescriptor* number = store::field_descriptor(store::F_AREBU, slots::arebu::KUNDENNR);
+  const store::FieldDescriptor* key_field = store::field_descriptor(store::F_AKUNDEN, slots::akunden::NUMMER);
   int key_no = store::key_number(store::F_AKUNDEN, 1);
   if (!number || !key_field || !key_no) return "";
   uint8_t* customer = store::record_of(store::F_AKUNDEN);
@@ -54,8 +54,8 @@ std::string customer_address(const uint8_t* invoice) {
   if (store::read_equal(key_no, key, customer) != 0) return "";
   store::set_lock_mode(1);
   std::string out;
-  for (int slot : {C_FIRST_NAME, C_NAME, C_STREET, C_CITY}) {
-    std::string part = trimmed_field(store::F_AKUNDEN, slot, customer, slot == C_FIRST_NAME ? 20 : 40);
+  for (int slot : {slots::akunden::VORNAME, slots::akunden::NAME, slots::akunden::STRASSE, slots::akunden::ORT}) {
+    std::string part = trimmed_field(store::F_AKUNDEN, slot, customer, slot == slots::akunden::VORNAME ? 20 : 40);
     if (part.empty()) continue;
     if (!out.empty()) out += ", ";
     out += part;
@@ -72,7 +72,7 @@ struct InvoiceList {
   bool settled(long pos) {
     if (store::read_at(store::F_AREBU, pos, record) != 0) return true;
     store::set_lock_mode(1);
-    const store::FieldDescriptor* d = store::field_descriptor(store::F_AREBU, R_SETTLED);
+    const store::FieldDescriptor* d = store::field_descriptor(store::F_AREBU, slots::arebu::ERLEDIGT);
     return d && record[d->offset] == 'J';
   }
 
@@ -101,8 +101,8 @@ struct InvoiceList {
     std::memcpy(row.key, key, MAX_LIST_KEY);
     store::read_at(store::F_AREBU, pos, record);
     store::set_lock_mode(1);
-    std::string invoice = trimmed_field(store::F_AREBU, R_INVOICE, record, 6);
-    std::string order = trimmed_field(store::F_AREBU, R_ORDER, record, 6);
+    std::string invoice = trimmed_field(store::F_AREBU, slots::arebu::RECHNUNGSNR, record, 6);
+    std::string order = trimmed_field(store::F_AREBU, slots::arebu::AUFTRAGSNR, record, 6);
     std::string address = customer_address(record);
     std::snprintf(row.text, sizeof row.text, " %6.6s  %6.6s  %-55.55s", invoice.c_str(), order.c_str(), address.c_str());
   }
@@ -243,8 +243,8 @@ int trimmed_length(const uint8_t* p, int n) {
 }  // namespace
 
 int open_invoice_search() {
-  uint8_t* invoice = store::field_ptr(store::F_AREBU, R_INVOICE);
-  uint8_t* name = store::field_ptr(store::F_AREBU, R_NAME);
+  uint8_t* invoice = store::field_ptr(store::F_AREBU, slots::arebu::RECHNUNGSNR);
+  uint8_t* name = store::field_ptr(store::F_AREBU, slots::arebu::KUNDENNAME);
   if (!invoice || !name) return 1;
   save_cursor_position();
   save_attribute();
@@ -275,7 +275,7 @@ int open_invoice_search() {
     if (r == EDIT_F7 && field == 1) {
       int (*dialog)() = selection_list_state().customer_search_dialog;
       if (dialog && dialog() == 0) {
-        const uint8_t* found = store::field_ptr(store::F_AKUNDEN, 5);
+        const uint8_t* found = store::field_ptr(store::F_AKUNDEN, slots::akunden::NAME);
         if (found) {
           std::memcpy(name, found, 40);
           set_cursor(3, 12);

@@ -2,9 +2,13 @@
 // lists: details of the highlighted record below the rows.
 #include <cstring>
 
+#include "slots/aartikel.h"
+#include "slots/akunden.h"
+#include "slots/aliefer.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "store/record_access.h"
 #include "ui/list_window.h"
 #include "ui/screen.h"
 
@@ -29,9 +33,11 @@ struct Panel {
 
 const Panel* panel_of(int file) {
   static const Panel CUSTOMERS = {19, "Weitere Informationen zum unterlegten Kunden",
-                                  {{"Telefax    :", 20, 20}, {"Telefon    :", 9, 20}}, 2};
+                                  {{"Telefax    :", slots::akunden::TELEFAX, 20},
+                                   {"Telefon    :", slots::akunden::TELEFON, 20}}, 2};
   static const Panel ARTICLES = {18, "Weitere Informationen zum unterlegten Artikel",
-                                 {{"Dimension  :", 18, 50}, {"Match-Code :", 16, 15}, {"Lieferant  :", -1, 40}}, 3};
+                                 {{"Dimension  :", slots::aartikel::TEXT2, 50}, {"Match-Code :", slots::aartikel::MATCHCODE, 15},
+                                  {"Lieferant  :", -1, 40}}, 3};
   static const Panel GROUPS = {19, "Weitere Informationen zur Warengruppe", {{"Lieferant  :", -1, 40}}, 1};
   switch (file) {
     case store::F_AKUNDEN: return &CUSTOMERS;
@@ -58,7 +64,7 @@ void put_value(int row, const uint8_t* bytes, int width, int room) {
 // buffer of its own so that no working record changes.
 bool read_supplier(const uint8_t* number, uint8_t* supplier) {
   int key_no = store::key_number(store::F_ALIEFER, 1);
-  const store::FieldDescriptor* d = store::field_descriptor(store::F_ALIEFER, 0);
+  const store::FieldDescriptor* d = store::field_descriptor(store::F_ALIEFER, slots::aliefer::NUMMER);
   if (!key_no || !d || !number) return false;
   uint8_t image[store::WORK_RECORD_SIZE];
   std::memset(image, ' ', sizeof image);
@@ -90,7 +96,7 @@ void show_panel(const ListWindow& w, int file, const uint8_t* record) {
   const Panel* p = panel_of(file);
   if (!p) return;
   int room = w.width - 1 - VALUE_COL;
-  int supplier_slot = file == store::F_AARTIKEL ? 30 : 2;
+  int supplier_slot = store::supplier_slot(file);
   for (int i = 0; i < p->count; ++i) {
     const PanelLine& line = p->lines[i];
     int row = p->header_row + 1 + i;
@@ -101,9 +107,9 @@ void show_panel(const ListWindow& w, int file, const uint8_t* record) {
     uint8_t supplier[store::WORK_RECORD_SIZE];
     bool found = read_supplier(field_in(record, file, supplier_slot, 5), supplier);
     store::set_lock_mode(1);
-    put_value(row, found ? field_in(supplier, store::F_ALIEFER, 4, 40) : nullptr, 40, room);
+    put_value(row, found ? field_in(supplier, store::F_ALIEFER, slots::aliefer::NAME, 40) : nullptr, 40, room);
     if (file == store::F_WGRUPPE)  // the second line of the supplier's address below its name
-      put_value(row + 1, found ? field_in(supplier, store::F_ALIEFER, 7, 40) : nullptr, 40, room);
+      put_value(row + 1, found ? field_in(supplier, store::F_ALIEFER, slots::aliefer::ORT, 40) : nullptr, 40, room);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "master/company_defaults.h"
 
 #include "master_fixture.h"
+#include "slots/aparams.h"
 
 namespace master_test {
 namespace {
@@ -18,15 +19,15 @@ class CompanyDefaults : public MasterTest {
 TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   EXPECT_GT(master::import_company_defaults(), 0);
   store::read_single_record(store::F_APARAMS);
-  EXPECT_EQ(store::get_double(store::F_APARAMS, 6), 15.0);       // VAT
-  EXPECT_EQ(store::get_int16(store::F_APARAMS, 47), 55);         // page length
-  EXPECT_EQ(store::get_int16(store::F_APARAMS, 20), 30);         // first dunning interval
-  EXPECT_EQ(store::get_text(store::F_APARAMS, 8), "100001");      // next order number
-  EXPECT_EQ(store::get_double(store::F_APARAMS, 14), 1.0);       // labour minute rate
-  EXPECT_EQ(store::get_int16(store::F_APARAMS, 67), 999);        // printer codes send nothing
-  EXPECT_EQ(store::get_int16(store::F_APARAMS, 156), 999);
-  EXPECT_EQ(store::get_trimmed(store::F_APARAMS, 157), "10000");  // booking file debtor account
-  EXPECT_EQ(store::get_text(store::F_APARAMS, 1), std::string(40, ' '));  // not given: blank
+  EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::MWST), 15.0);       // VAT
+  EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::SEITENLAENGE), 55);         // page length
+  EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::MAHN_TAGE0), 30);         // first dunning interval
+  EXPECT_EQ(store::get_text(store::F_APARAMS, slots::aparams::AUFTRAGSNR), "100001");      // next order number
+  EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::MINUTENSATZ), 1.0);       // labour minute rate
+  EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::DRUCKER1_1_1), 999);        // printer codes send nothing
+  EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::DRUCKER2_9_5), 999);
+  EXPECT_EQ(store::get_trimmed(store::F_APARAMS, slots::aparams::FIBU_DEBITOR), "10000");  // booking file debtor account
+  EXPECT_EQ(store::get_text(store::F_APARAMS, slots::aparams::FIRMA2), std::string(40, ' '));  // not given: blank
   store::read_single_record(store::F_TEXTPARM);
   // Every assigned text exists.
   for (int slot = 0; slot < 18; ++slot) {
@@ -47,7 +48,7 @@ TEST_F(CompanyDefaults, OnlyOnceAndNeverOverTheUsersData) {
   EXPECT_GT(master::import_company_defaults(), 0);
   EXPECT_EQ(stored_lines(store::F_LANGTEXT, "ANGKOPF "), std::vector<std::string>{"Eigener Kopftext"});
   store::read_single_record(store::F_APARAMS);
-  store::set_double(store::F_APARAMS, 6, 16);
+  store::set_double(store::F_APARAMS, slots::aparams::MWST, 16);
   store::write_single_record(store::F_APARAMS);
   master::TextRecord t;
   master::init_text(t, store::F_LANGTEXT, "RGFUSS  ", 8);
@@ -55,7 +56,7 @@ TEST_F(CompanyDefaults, OnlyOnceAndNeverOverTheUsersData) {
   store::delete_variable_record(store::F_LANGTEXT);  // the user removed a sample text
   EXPECT_EQ(master::import_company_defaults(), 0);
   store::read_single_record(store::F_APARAMS);
-  EXPECT_EQ(store::get_double(store::F_APARAMS, 6), 16.0);
+  EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::MWST), 16.0);
   EXPECT_FALSE(text_exists(store::F_LANGTEXT, "RGFUSS  "));
 }
 

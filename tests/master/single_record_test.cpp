@@ -8,6 +8,9 @@
 #include "master_fixture.h"
 #include "shell/dispatch.h"
 #include "shell/menu_tables.h"
+#include "slots/aliefer.h"
+#include "slots/aparams.h"
+#include "slots/textparm.h"
 #include "ui/help_text.h"
 
 namespace master_test {
@@ -18,13 +21,13 @@ class SingleRecord : public MasterTest {
   void SetUp() override {
     MasterTest::SetUp();
     store::read_single_record(store::F_APARAMS);
-    store::set_text(store::F_APARAMS, 0, "Alte Firma");
-    store::set_text(store::F_APARAMS, 39, "N");
-    store::set_text(store::F_APARAMS, 40, "N");
-    store::set_int16(store::F_APARAMS, 36, 3);
-    store::set_double(store::F_APARAMS, 14, 1.0);
-    store::set_double(store::F_APARAMS, 15, 10);
-    store::set_double(store::F_APARAMS, 16, 5);
+    store::set_text(store::F_APARAMS, slots::aparams::FIRMA1, "Alte Firma");
+    store::set_text(store::F_APARAMS, slots::aparams::MENGE_3_STELLEN, "N");
+    store::set_text(store::F_APARAMS, slots::aparams::RECHNUNG_SCHALTER, "N");
+    store::set_int16(store::F_APARAMS, slots::aparams::AUSWAHL2, 3);
+    store::set_double(store::F_APARAMS, slots::aparams::MINUTENSATZ, 1.0);
+    store::set_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN1, 10);
+    store::set_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN2, 5);
     ASSERT_EQ(store::write_single_record(store::F_APARAMS), 0);
   }
 
@@ -80,8 +83,8 @@ TEST_F(SingleRecord, EscLeavesStoredAndWorkingRecordAsTheyWere) {
   Script s(std::vector<int>{F2} + typed("Vertippt") + std::vector<int>{PGDN, 'J', ESC});
   master::edit_single_record(store::F_APARAMS);
   EXPECT_EQ(stored_text(0), "Alte Firma");
-  EXPECT_EQ(store::get_trimmed(store::F_APARAMS, 0), "Alte Firma");
-  EXPECT_EQ(store::get_double(store::F_APARAMS, 10), 0.0);
+  EXPECT_EQ(store::get_trimmed(store::F_APARAMS, slots::aparams::FIRMA1), "Alte Firma");
+  EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::AUFSCHLAG_VK1), 0.0);
 }
 
 TEST_F(SingleRecord, HelpNumbersByFieldSlot) {
@@ -115,13 +118,13 @@ TEST_F(SingleRecord, TextAssignmentTakesATextFromTheList) {
   run(store::F_TEXTPARM);
   EXPECT_NE(help.find("Hilfetext Nr. 1102"), std::string::npos) << help;  // foot text of quotations
   store::read_single_record(store::F_TEXTPARM);
-  EXPECT_EQ(store::get_text(store::F_TEXTPARM, 0), "ANGKOPF ");
+  EXPECT_EQ(store::get_text(store::F_TEXTPARM, slots::textparm::KOPF_ANGEBOT), "ANGKOPF ");
 }
 
 TEST_F(SingleRecord, DefaultSupplierChosenFromTheSupplierList) {
   store::clear_record(store::F_ALIEFER);
-  store::set_text(store::F_ALIEFER, 0, "00042");
-  store::set_text(store::F_ALIEFER, 4, "Großhandel Nord");
+  store::set_text(store::F_ALIEFER, slots::aliefer::NUMMER, "00042");
+  store::set_text(store::F_ALIEFER, slots::aliefer::NAME, "Großhandel Nord");
   ASSERT_EQ(store::add_record(store::F_ALIEFER, store::record_of(store::F_ALIEFER)), 0);
   // In reading order the default supplier is the eleventh field of page 1.
   std::vector<int> keys(10, DOWN);

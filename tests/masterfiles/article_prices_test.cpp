@@ -3,6 +3,9 @@
 // same through the article form.
 #include "editor_fixture.h"
 #include "master/article_prices.h"
+#include "slots/aartikel.h"
+#include "slots/aparams.h"
+#include "slots/rabatt.h"
 
 namespace masterfiles_test {
 
@@ -16,19 +19,19 @@ class ArticlePrices : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     const double markups[4] = {30, 40, 50, 60};
-    for (int i = 0; i < 4; ++i) set_double(F_APARAMS, 10 + i, markups[i]);
-    set_double(F_APARAMS, 14, 1.0);   // DM per minute
-    set_double(F_APARAMS, 15, 10);    // overheads
-    set_double(F_APARAMS, 16, 15);
-    set_double(F_APARAMS, 17, 20);    // labour surcharge
-    set_double(F_APARAMS, 38, 0);     // material cost
+    for (int i = 0; i < 4; ++i) set_double(F_APARAMS, slots::aparams::AUFSCHLAG_VK1 + i, markups[i]);
+    set_double(F_APARAMS, slots::aparams::MINUTENSATZ, 1.0);   // DM per minute
+    set_double(F_APARAMS, slots::aparams::GEMEINKOSTEN1, 10);    // overheads
+    set_double(F_APARAMS, slots::aparams::GEMEINKOSTEN2, 15);
+    set_double(F_APARAMS, slots::aparams::ZUSCHLAG_LOHN, 20);    // labour surcharge
+    set_double(F_APARAMS, slots::aparams::MATERIALKOSTEN, 0);     // material cost
   }
   // A discount group record image with markups and material surcharge.
   static std::vector<uint8_t> group(std::initializer_list<double> markups, double material) {
     clear_record(F_RABATT);
     int i = 0;
-    for (double m : markups) set_double(F_RABATT, 6 + i++, m);
-    set_double(F_RABATT, 11, material);
+    for (double m : markups) set_double(F_RABATT, slots::rabatt::AUFSCHLAG_VK1 + i++, m);
+    set_double(F_RABATT, slots::rabatt::ZUSCHLAG_MATERIAL, material);
     return {record_of(F_RABATT), record_of(F_RABATT) + WORK_RECORD_SIZE};
   }
 };
@@ -85,7 +88,9 @@ TEST_F(ArticlePrices, StoredPricesShowAMarginOnlyWithAProfitAndHugePricesCountAs
 
 TEST_F(ArticlePrices, ChangedPurchasePriceOnTheFormStoresTheSalePricesAndShowsTheTable) {
   add_supplier("00001", "Meier");
-  add(F_RABATT, {{10, "00001"}, {0, "RG1"}, {5, "Gruppe"}}, {{6, 10}, {7, 20}});
+  add(F_RABATT, {{slots::rabatt::LIEFERANT, "00001"}, {slots::rabatt::RABATTGRUPPE, "RG1"},
+                 {slots::rabatt::TEXT, "Gruppe"}}, {{slots::rabatt::AUFSCHLAG_VK1, 10},
+                 {slots::rabatt::AUFSCHLAG_VK2, 20}});
   current_supplier_is("00001");
   std::vector<int> keys = {'R', '1', ENTER};
   for (int i = 0; i < 4; ++i) keys.push_back(DOWN);  // text 1 .. discount group
@@ -93,10 +98,10 @@ TEST_F(ArticlePrices, ChangedPurchasePriceOnTheFormStoresTheSalePricesAndShowsTh
   for (int i = 0; i < 5; ++i) keys.push_back(DOWN);  // kind .. long text number
   keys = keys + typed("100") + std::vector<int>{ENTER, SNAP, F1, ESC};
   auto shots = edit(F_AARTIKEL, master::MODE_NEW, keys);
-  ASSERT_EQ(find(F_AARTIKEL, {{30, "00001"}, {0, "R1"}}), 0);
+  ASSERT_EQ(find(F_AARTIKEL, {{slots::aartikel::LIEFERANT, "00001"}, {slots::aartikel::ARTIKELNR, "R1"}}), 0);
   const double expected[4] = {110, 120, 150, 160};
-  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(get_double(F_AARTIKEL, 6 + i), expected[i]) << i;
-  EXPECT_DOUBLE_EQ(get_double(F_AARTIKEL, 5), 100);
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(get_double(F_AARTIKEL, slots::aartikel::VK1 + i), expected[i]) << i;
+  EXPECT_DOUBLE_EQ(get_double(F_AARTIKEL, slots::aartikel::EK_NETTO), 100);
   // Sale price, total, profit and margin beside each other; M and K.
   EXPECT_NE(row_of(shots[0], 13).find("   110.00     10.00   9.1% Mat.    100.00"), std::string::npos) << shots[0];
   EXPECT_NE(row_of(shots[0], 16).find("   160.00     60.00  37.5% SK      100.00"), std::string::npos) << shots[0];
@@ -109,10 +114,10 @@ TEST_F(ArticlePrices, LabourMinutesSetTheNetPriceFromTheMinuteRate) {
   for (int i = 0; i < 5; ++i) keys.push_back(DOWN);  // text 1 .. kind
   keys = keys + typed("LOHN") + std::vector<int>{ENTER, ENTER} + typed("40") + std::vector<int>{ENTER, F1, ESC};
   edit(F_AARTIKEL, master::MODE_NEW, keys);
-  ASSERT_EQ(find(F_AARTIKEL, {{30, "00001"}, {0, "L1"}}), 0);
-  EXPECT_DOUBLE_EQ(get_double(F_AARTIKEL, 5), 40);
+  ASSERT_EQ(find(F_AARTIKEL, {{slots::aartikel::LIEFERANT, "00001"}, {slots::aartikel::ARTIKELNR, "L1"}}), 0);
+  EXPECT_DOUBLE_EQ(get_double(F_AARTIKEL, slots::aartikel::EK_NETTO), 40);
   const double expected[4] = {50, 50, 50, 60};
-  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(get_double(F_AARTIKEL, 6 + i), expected[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(get_double(F_AARTIKEL, slots::aartikel::VK1 + i), expected[i]) << i;
 }
 
 }  // namespace
@@ -133,8 +138,8 @@ TEST_F(ArticlePrices, F7OnTheProductGroupChoosesAGroupOfTheCurrentSupplier) {
                     std::vector<int>{'R', '1', ENTER, DOWN, DOWN, DOWN, F7, SNAP, DOWN, ENTER, F1, ESC});
   EXPECT_EQ(shots[0].find("Fremd"), std::string::npos) << shots[0];
   EXPECT_NE(shots[0].find("Weitere Informationen zur Warengruppe"), std::string::npos);
-  ASSERT_EQ(find(F_AARTIKEL, {{30, "00001"}, {0, "R1"}}), 0);
-  EXPECT_EQ(trimmed(F_AARTIKEL, 29), "G2");
+  ASSERT_EQ(find(F_AARTIKEL, {{slots::aartikel::LIEFERANT, "00001"}, {slots::aartikel::ARTIKELNR, "R1"}}), 0);
+  EXPECT_EQ(trimmed(F_AARTIKEL, slots::aartikel::WARENGRUPPE), "G2");
 }
 
 }  // namespace

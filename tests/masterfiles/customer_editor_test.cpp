@@ -2,6 +2,7 @@
 // by a word inside the name; an existing number is not entered twice; the
 // salutation code fills both salutations.
 #include "editor_fixture.h"
+#include "slots/akunden.h"
 
 namespace masterfiles_test {
 
@@ -20,12 +21,12 @@ class CustomerEditor : public EditorTest {
 
 TEST_F(CustomerEditor, EnteredCustomerIsFoundByNumberByNamePrefixAndByKeyword) {
   edit(F_AKUNDEN, master::MODE_NEW, enter_mueller());
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(1)}}), 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Müller Sanitär");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 2), "Firma");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 3), "Sehr geehrte Damen und Herren");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 7), "Hauptstraße 5");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 9), "089/1");
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Müller Sanitär");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::ANREDE), "Firma");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::BRIEFANREDE), "Sehr geehrte Damen und Herren");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::STRASSE), "Hauptstraße 5");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::TELEFON), "089/1");
 
   auto by_number = edit(F_AKUNDEN, master::MODE_CHANGE, std::vector<int>{'1', ENTER, SNAP} + quit_edit() + std::vector<int>{ESC});
   EXPECT_NE(row_of(by_number[0], NAME_ROW).find("Müller Sanitär"), std::string::npos) << by_number[0];
@@ -49,15 +50,15 @@ TEST_F(CustomerEditor, ChangedFieldIsSavedAndSearchStartsAgain) {
   edit(F_AKUNDEN, master::MODE_CHANGE,
        std::vector<int>{'1', ENTER, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN} + text("Neuer Weg 2") +
            std::vector<int>{F1, SNAP, ESC});
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(1)}}), 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 7), "Neuer Weg 2");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Alt");
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::STRASSE), "Neuer Weg 2");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Alt");
 }
 
 TEST_F(CustomerEditor, AnExistingNumberIsShownAndNothingIsWritten) {
   add_customer(1, "Alt", "Weg 1");
   std::vector<std::string> before = keys(F_AKUNDEN);
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(1)}}), 0);
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
   std::vector<uint8_t> stored(record_of(F_AKUNDEN), record_of(F_AKUNDEN) + record_length(F_AKUNDEN));
   platform::reset_beep_count();
   // The record is shown for a moment; then the form is empty again at the
@@ -66,7 +67,7 @@ TEST_F(CustomerEditor, AnExistingNumberIsShownAndNothingIsWritten) {
   EXPECT_EQ(row_of(shots[0], NAME_ROW).find("Alt"), std::string::npos) << shots[0];
   EXPECT_GT(platform::beep_count(), 0);
   EXPECT_EQ(keys(F_AKUNDEN), before);
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(1)}}), 0);
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
   EXPECT_EQ(std::memcmp(stored.data(), record_of(F_AKUNDEN), stored.size()), 0);
 }
 
@@ -83,10 +84,10 @@ TEST_F(CustomerEditor, SalutationCodeFillsSalutationAndLetterSalutation) {
   };
   for (const Case& c : cases) {
     edit(F_AKUNDEN, master::MODE_NEW, std::vector<int>{'0' + c.code, ENTER, '0' + c.code, ENTER, F1, ESC});
-    ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(c.code)}}), 0) << c.code;
-    EXPECT_EQ(trimmed(F_AKUNDEN, 2), c.salutation) << c.code;
-    EXPECT_EQ(trimmed(F_AKUNDEN, 3), c.letter) << c.code;
-    EXPECT_EQ(get_text(F_AKUNDEN, 3).size(), 40u);
+    ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(c.code)}}), 0) << c.code;
+    EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::ANREDE), c.salutation) << c.code;
+    EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::BRIEFANREDE), c.letter) << c.code;
+    EXPECT_EQ(get_text(F_AKUNDEN, slots::akunden::BRIEFANREDE).size(), 40u);
   }
 }
 
@@ -103,8 +104,8 @@ TEST_F(CustomerEditor, CtrlPageDownSavesAndShowsTheNextCustomerByTheLastSearch) 
                         std::vector<int>{CTRL_PGDN, SNAP, CTRL_PGDN, SNAP} + quit_edit() + std::vector<int>{ESC});
   EXPECT_NE(row_of(shots[0], NAME_ROW).find("Berg"), std::string::npos) << shots[0];
   EXPECT_GT(platform::beep_count(), 0);  // no customer after the last
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(1)}}), 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 4), "Anna");
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::VORNAME), "Anna");
 }
 
 }  // namespace
@@ -119,13 +120,13 @@ TEST_F(CustomerEditor, ModeThreeEditsTheRecordInTheWorkingRecordAndEndsWithTheSa
   // As the order entry hands over a customer that does not exist yet.
   clear_record(F_AKUNDEN);
   take_before_image(F_AKUNDEN);
-  set_text(F_AKUNDEN, 0, customer_no(9));
-  set_text(F_AKUNDEN, 5, "Neu");
+  set_text(F_AKUNDEN, slots::akunden::NUMMER, customer_no(9));
+  set_text(F_AKUNDEN, slots::akunden::NAME, "Neu");
   auto shots = edit(F_AKUNDEN, master::MODE_RECORD, std::vector<int>{SNAP, '2', ENTER, F1});
   EXPECT_NE(row_of(shots[0], NAME_ROW).find("Neu"), std::string::npos) << shots[0];
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(9)}}), 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Neu");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 2), "Frau");
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(9)}}), 0);
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Neu");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::ANREDE), "Frau");
 }
 
 }  // namespace

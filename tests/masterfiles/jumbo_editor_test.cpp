@@ -2,6 +2,7 @@
 // typed, lines inserted and deleted, and the supplier the editor found
 // given back when it ends.
 #include "editor_fixture.h"
+#include "slots/ajumbo.h"
 
 namespace masterfiles_test {
 
@@ -21,24 +22,25 @@ class JumboEditor : public EditorTest {
   // A Jumbo with components A01.. of supplier 00001, quantities 1, 2, ...
   static void add_jumbo(int lines) {
     clear_record(F_AJUMBO);
-    set_text(F_AJUMBO, 0, "J1");
-    set_text(F_AJUMBO, 1, "Rohrleitung");
+    set_text(F_AJUMBO, slots::ajumbo::NUMMER, "J1");
+    set_text(F_AJUMBO, slots::ajumbo::TEXT, "Rohrleitung");
     for (int k = 0; k < lines; ++k) {
       char nr[16];
       std::snprintf(nr, sizeof nr, "A%02d", k + 1);
-      set_text(F_AJUMBO, 3 + 2 * k, nr);
-      set_double(F_AJUMBO, 4 + 2 * k, k + 1);
-      set_text(F_AJUMBO, 39 + k, "00001");
+      set_text(F_AJUMBO, slots::ajumbo::ARTIKEL01 + 2 * k, nr);
+      set_double(F_AJUMBO, slots::ajumbo::MENGE01 + 2 * k, k + 1);
+      set_text(F_AJUMBO, slots::ajumbo::LIEFERANT01 + k, "00001");
     }
     ASSERT_EQ(add_record(F_AJUMBO, record_of(F_AJUMBO)), 0);
     flush_disk_buffers();
   }
   static std::vector<std::string> stored_lines() {
-    EXPECT_EQ(find(F_AJUMBO, {{0, "J1"}}), 0);
+    EXPECT_EQ(find(F_AJUMBO, {{slots::ajumbo::NUMMER, "J1"}}), 0);
     std::vector<std::string> out;
     for (int k = 0; k < LINES; ++k)
-      out.push_back(trimmed(F_AJUMBO, 3 + 2 * k) + "/" + std::to_string(int(get_double(F_AJUMBO, 4 + 2 * k))) + "/" +
-                    trimmed(F_AJUMBO, 39 + k));
+      out.push_back(trimmed(F_AJUMBO, slots::ajumbo::ARTIKEL01 + 2 * k) + "/" +
+                    std::to_string(int(get_double(F_AJUMBO, slots::ajumbo::MENGE01 + 2 * k))) + "/" +
+                    trimmed(F_AJUMBO, slots::ajumbo::LIEFERANT01 + k));
     return out;
   }
   static std::vector<int> open_j1() { return std::vector<int>{'J', '1', ENTER}; }
@@ -58,7 +60,7 @@ TEST_F(JumboEditor, TypedComponentsAreLookedUpAndUnknownArticlesRefused) {
   EXPECT_EQ(lines[0], "R1/2/00001");
   EXPECT_EQ(lines[1], "J7/0/00001");
   EXPECT_EQ(lines[2], "/0/00001");  // a new Jumbo's lines belong to the current supplier
-  EXPECT_EQ(trimmed(F_AJUMBO, 1), "Kupferrohr 10 mm");  // the description of its first article
+  EXPECT_EQ(trimmed(F_AJUMBO, slots::ajumbo::TEXT), "Kupferrohr 10 mm");  // the description of its first article
 }
 
 TEST_F(JumboEditor, InsertingALineMovesTheOthersDownAndLosesOnlyTheBlankLastLine) {
@@ -91,10 +93,10 @@ TEST_F(JumboEditor, DeletingTheFirstLineOfAFullListLeavesTheLastEmpty) {
 TEST_F(JumboEditor, TheLinesSupplierBecomesCurrentAndTheEntrySupplierIsGivenBack) {
   add_article("00002", "S1", "Schelle");
   clear_record(F_AJUMBO);
-  set_text(F_AJUMBO, 0, "J1");
-  set_text(F_AJUMBO, 3, "S1");
-  set_double(F_AJUMBO, 4, 1);
-  set_text(F_AJUMBO, 39, "00002");
+  set_text(F_AJUMBO, slots::ajumbo::NUMMER, "J1");
+  set_text(F_AJUMBO, slots::ajumbo::ARTIKEL01, "S1");
+  set_double(F_AJUMBO, slots::ajumbo::MENGE01, 1);
+  set_text(F_AJUMBO, slots::ajumbo::LIEFERANT01, "00002");
   ASSERT_EQ(add_record(F_AJUMBO, record_of(F_AJUMBO)), 0);
   shell::init_status_line();
   auto shots = edit(F_AJUMBO, master::MODE_CHANGE, open_j1() + std::vector<int>{HOME, SNAP} + quit_edit() + std::vector<int>{ESC});

@@ -4,6 +4,8 @@
 // the list moving and stopping at both ends.
 #include "../tools/tools_fixture.h"
 #include "print/order_search.h"
+#include "slots/akunden.h"
+#include "slots/aufdat.h"
 
 namespace print_test {
 
@@ -41,9 +43,15 @@ class OrderSearch : public ToolsTest {
     for (const Doc& d : docs) document(d);
   }
   static void document(const Doc& d) {
-    add(F_AUFDAT, {{{0, d.order}, {1, d.invoice}, {4, d.name}, {5, d.first_name}, {7, "Hauptstr. 1"},
-                    {8, "12345 Irgendwo"}, {9, std::string("Baustelle ") + d.order}, {11, "Bauabschnitt 1"},
-                    {12, "Keller"}, {14, "B-4711"}, {15, "03.04.90"}, {17, "04.04.90"}, {41, d.status}},
+    add(F_AUFDAT, {{{slots::aufdat::AUFTRAGSNR, d.order}, {slots::aufdat::RECHNUNGSNR, d.invoice},
+                    {slots::aufdat::NAME, d.name}, {slots::aufdat::VORNAME, d.first_name},
+                    {slots::aufdat::STRASSE, "Hauptstr. 1"},
+                    {slots::aufdat::ORT, "12345 Irgendwo"},
+                    {slots::aufdat::BAUSTELLE, std::string("Baustelle ") + d.order},
+                    {slots::aufdat::BAUSTELLE2, "Bauabschnitt 1"},
+                    {slots::aufdat::BAUSTELLE3, "Keller"}, {slots::aufdat::BESTELLNR, "B-4711"},
+                    {slots::aufdat::BESTELLDATUM, "03.04.90"}, {slots::aufdat::RECHNUNGSDATUM, "04.04.90"},
+                    {slots::aufdat::STATUS, d.status}},
                    {}});
   }
   static std::string list_order(const std::string& screen, int row) { return cells(screen, LIST + row, LEFT + 1, 6); }
@@ -125,7 +133,7 @@ TEST_F(OrderSearch, PrintStateTexts) {
 TEST_F(OrderSearch, EnterTakesTheHighlightedDocument) {
   Script s(typed("9001") + std::vector<int>{ENTER, DOWN, DOWN, ENTER});
   EXPECT_EQ(print::search_order(), 0);
-  EXPECT_EQ(store::get_text(F_AUFDAT, 0), "900103");
+  EXPECT_EQ(store::get_text(F_AUFDAT, slots::aufdat::AUFTRAGSNR), "900103");
   EXPECT_EQ(ui::window_depth(), 0);
 }
 
@@ -199,7 +207,7 @@ TEST_F(OrderSearch, InvoiceSearchListsOnlyRDocuments) {
 }
 
 TEST_F(OrderSearch, F7InTheNameFieldTakesTheCustomersName) {
-  add(F_AKUNDEN, {{{0, "10001"}, {5, "Schulz"}}, {}});
+  add(F_AKUNDEN, {{{slots::akunden::NUMMER, "10001"}, {slots::akunden::NAME, "Schulz"}}, {}});
   // Customer search dialog: number 10001, Enter; then the list of Schulz.
   Script s(std::vector<int>{DOWN, F7} + typed("10001") + std::vector<int>{ENTER, SNAP, ESC});
   print::search_order();

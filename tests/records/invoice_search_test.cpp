@@ -2,6 +2,8 @@
 // customer name, settled invoices never listed, the customer's address
 // joined from its parts.
 #include "records_fixture.h"
+#include "slots/akunden.h"
+#include "slots/arebu.h"
 
 namespace records_test {
 
@@ -13,8 +15,11 @@ class InvoiceSearch : public RecordsTest {
  protected:
   void SetUp() override {
     RecordsTest::SetUp();
-    add(F_AKUNDEN, {{0, customer_no(1)}, {4, "Hans"}, {5, "Meier"}, {7, ""}, {8, "5000 Köln"}});
-    add(F_AKUNDEN, {{0, customer_no(2)}, {5, "Zeller"}, {7, "Hof 2"}, {8, "Bonn"}});
+    add(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}, {slots::akunden::VORNAME, "Hans"},
+                    {slots::akunden::NAME, "Meier"}, {slots::akunden::STRASSE, ""},
+                    {slots::akunden::ORT, "5000 Köln"}});
+    add(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(2)}, {slots::akunden::NAME, "Zeller"},
+                    {slots::akunden::STRASSE, "Hof 2"}, {slots::akunden::ORT, "Bonn"}});
     invoice("120001", "A00001", 1, "Meier", "N");
     invoice("120002", "", 1, "Meier", "J");
     invoice("121000", "", 2, "Zeller", "N");
@@ -22,7 +27,9 @@ class InvoiceSearch : public RecordsTest {
   }
   static void invoice(const std::string& nr, const std::string& order, int customer, const std::string& name,
                       const std::string& settled) {
-    add(F_AREBU, {{0, nr}, {1, order}, {2, customer_no(customer)}, {3, name}, {16, settled}});
+    add(F_AREBU, {{slots::arebu::RECHNUNGSNR, nr}, {slots::arebu::AUFTRAGSNR, order},
+                  {slots::arebu::KUNDENNR, customer_no(customer)}, {slots::arebu::KUNDENNAME, name},
+                  {slots::arebu::ERLEDIGT, settled}});
   }
 };
 
@@ -36,7 +43,7 @@ TEST_F(InvoiceSearch, TypedDigitsListTheOpenInvoicesBeginningWithThem) {
   EXPECT_NE(row_of(list, FIRST + 1).find(" 121000          Zeller, Hof 2, Bonn"), std::string::npos);
   EXPECT_EQ(list.find("120002"), std::string::npos) << "a settled invoice is listed";
   EXPECT_EQ(list.find("130001"), std::string::npos);
-  EXPECT_EQ(trimmed(F_AREBU, 0), "121000");
+  EXPECT_EQ(trimmed(F_AREBU, slots::arebu::RECHNUNGSNR), "121000");
   EXPECT_EQ(ui::window_depth(), 0);
 }
 

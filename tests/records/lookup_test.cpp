@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "records_fixture.h"
+#include "slots/aartikel.h"
+#include "slots/akunden.h"
 #include "ui/list_window.h"
 
 namespace records_test {
@@ -19,13 +21,13 @@ TEST_F(Lookup, CustomerByNumberIsReadWithoutAListAndBecomesCurrent) {
   add_customer(7, "Schmidt");
   add_customer(8, "Huber");
   clear_record(F_AKUNDEN);
-  set_text(F_AKUNDEN, 0, customer_no(8));
+  set_text(F_AKUNDEN, slots::akunden::NUMMER, customer_no(8));
   ASSERT_EQ(master::lookup_record(F_AKUNDEN, 1, 5), 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Huber");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Huber");
   EXPECT_EQ(std::memcmp(before_image(F_AKUNDEN), record_of(F_AKUNDEN), size_t(record_length(F_AKUNDEN))), 0);
   EXPECT_STREQ(master::current_customer(), "    8");
 
-  set_text(F_AKUNDEN, 0, customer_no(9));
+  set_text(F_AKUNDEN, slots::akunden::NUMMER, customer_no(9));
   EXPECT_EQ(master::lookup_record(F_AKUNDEN, 1, 5), ERR_NOT_FOUND);  // no list: the script has no keys
 }
 
@@ -38,7 +40,7 @@ TEST_F(Lookup, MissingArticleOpensTheSuppliersListWhereTheNumberWouldStand) {
   add_article("00002", "B1", "Fremd");
   current_supplier_is("00001");
   clear_record(F_AARTIKEL);
-  set_text(F_AARTIKEL, 0, "B1");
+  set_text(F_AARTIKEL, slots::aartikel::ARTIKELNR, "B1");
   Script s({SNAP, UP, SNAP, ENTER});
   ASSERT_EQ(master::lookup_record(F_AARTIKEL, 1, 2), 0);
   const std::string& first = s.snapshots[0];
@@ -47,16 +49,16 @@ TEST_F(Lookup, MissingArticleOpensTheSuppliersListWhereTheNumberWouldStand) {
   EXPECT_EQ(first.find("Fremd"), std::string::npos) << "another supplier's article listed";
   // Up shows the supplier's article before it.
   EXPECT_NE(row_of(s.snapshots[1], FIRST).find("A1"), std::string::npos) << s.snapshots[1];
-  EXPECT_EQ(trimmed(F_AARTIKEL, 0), "A1");
-  EXPECT_EQ(trimmed(F_AARTIKEL, 30), "00001");
+  EXPECT_EQ(trimmed(F_AARTIKEL, slots::aartikel::ARTIKELNR), "A1");
+  EXPECT_EQ(trimmed(F_AARTIKEL, slots::aartikel::LIEFERANT), "00001");
 }
 
 TEST_F(Lookup, EscInTheListLeavesTheWorkingRecordAsItWas) {
   add_customer(1, "Maier");
   add_customer(2, "Mayr");
   clear_record(F_AKUNDEN);
-  set_text(F_AKUNDEN, 5, "Ma");
-  set_text(F_AKUNDEN, 9, "nicht gespeichert");
+  set_text(F_AKUNDEN, slots::akunden::NAME, "Ma");
+  set_text(F_AKUNDEN, slots::akunden::TELEFON, "nicht gespeichert");
   std::vector<uint8_t> before(record_of(F_AKUNDEN), record_of(F_AKUNDEN) + WORK_RECORD_SIZE);
   Script s({DOWN, ESC});
   EXPECT_EQ(master::lookup_record(F_AKUNDEN, 2, 2), -1);
@@ -73,7 +75,7 @@ TEST_F(Lookup, CustomerListOfFortyShowsSeventeenRowsScrollsAndFollowsWithThePane
     add_customer(i, name, "", "", phone, fax);
   }
   clear_record(F_AKUNDEN);
-  set_text(F_AKUNDEN, 5, "Kunde");
+  set_text(F_AKUNDEN, slots::akunden::NAME, "Kunde");
   std::vector<int> keys = {SNAP};
   for (int i = 0; i < 17; ++i) keys.push_back(DOWN);
   keys.push_back(SNAP);
@@ -92,7 +94,7 @@ TEST_F(Lookup, CustomerListOfFortyShowsSeventeenRowsScrollsAndFollowsWithThePane
   EXPECT_NE(row_of(moved, FIRST).find("KUNDE 02"), std::string::npos) << moved;
   EXPECT_NE(row_of(moved, FIRST + 16).find("KUNDE 18"), std::string::npos);
   EXPECT_NE(row_of(moved, FIRST + 19).find("tel-18"), std::string::npos);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Kunde 18");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Kunde 18");
   EXPECT_STREQ(master::current_customer(), customer_no(18).c_str());
 }
 
@@ -100,13 +102,13 @@ TEST_F(Lookup, TheListOpensAtTheRecordChosenLastUntilEscForgetsIt) {
   for (int i = 1; i <= 5; ++i) add_customer(i, "Meier " + std::to_string(i));
   auto look = [&](std::vector<int> keys) {
     clear_record(F_AKUNDEN);
-    set_text(F_AKUNDEN, 5, "Meier");
+    set_text(F_AKUNDEN, slots::akunden::NAME, "Meier");
     Script s(keys);
     int rc = master::lookup_record(F_AKUNDEN, 2, 5);
     return std::make_pair(rc, s.snapshots);
   };
   EXPECT_EQ(look({DOWN, DOWN, ENTER}).first, 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Meier 3");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Meier 3");
   auto again = look({SNAP, ESC});
   EXPECT_EQ(again.first, -1);
   EXPECT_NE(row_of(again.second[0], FIRST).find("MEIER 3"), std::string::npos) << again.second[0];
@@ -122,7 +124,7 @@ TEST_F(Lookup, KeywordListShowsOnlyKeysWithTheWordAndCountsTheKeysExamined) {
   add_article("00001", "4", "Stahlrohr 20 mm");
   add_article("00001", "5", "Winkel");
   clear_record(F_AARTIKEL);
-  set_text(F_AARTIKEL, 1, "rohr");
+  set_text(F_AARTIKEL, slots::aartikel::TEXT1, "rohr");
   Script s({SNAP, DOWN, DOWN, DOWN, SNAP, ENTER});
   ASSERT_EQ(master::keyword_search(F_AARTIKEL, 2, 4), 0);
   const std::string& list = s.snapshots[0];
@@ -134,14 +136,14 @@ TEST_F(Lookup, KeywordListShowsOnlyKeysWithTheWordAndCountsTheKeysExamined) {
   // All five keys were examined, the last one shown.
   EXPECT_NE(row_of(list, MESSAGE).find("     5 WINKEL"), std::string::npos) << row_of(list, MESSAGE);
   EXPECT_NE(s.snapshots[1].find("Kein weiterer Eintrag !"), std::string::npos);
-  EXPECT_EQ(trimmed(F_AARTIKEL, 1), "Stahlrohr 20 mm");
+  EXPECT_EQ(trimmed(F_AARTIKEL, slots::aartikel::TEXT1), "Stahlrohr 20 mm");
 }
 
 TEST_F(Lookup, KeywordNotInAnyKeyOpensNoList) {
   add_supplier("00001", "Meier");
   add_article("00001", "1", "Muffe");
   clear_record(F_AARTIKEL);
-  set_text(F_AARTIKEL, 1, "rohr");
+  set_text(F_AARTIKEL, slots::aartikel::TEXT1, "rohr");
   EXPECT_EQ(master::keyword_search(F_AARTIKEL, 2, 4), ERR_NOT_FOUND);
 }
 
@@ -243,7 +245,7 @@ TEST_F(KeywordSearch, TheListShowsEveryHitInKeyOrderAndCountsEveryKeyExamined) {
 TEST_F(Lookup, EmptyPrefixShowsTheCallersRecordAndMovingFindsNothing) {
   add_customer(1, "Adam");
   clear_record(F_AKUNDEN);
-  set_text(F_AKUNDEN, 5, "Zander");
+  set_text(F_AKUNDEN, slots::akunden::NAME, "Zander");
   Script s({DOWN, SNAP, ENTER});
   EXPECT_EQ(master::lookup_record(F_AKUNDEN, 2, 6), ERR_NOT_FOUND);
   EXPECT_NE(row_of(s.snapshots[0], FIRST).find("Zander"), std::string::npos) << s.snapshots[0];
@@ -259,7 +261,7 @@ TEST_F(Lookup, BlankPrefixListsTheWholeFileFromItsFirstRecord) {
   ASSERT_EQ(master::select_record(F_AKUNDEN, 1, 0), 0);
   EXPECT_NE(row_of(s.snapshots[0], FIRST).find("    1"), std::string::npos) << s.snapshots[0];
   EXPECT_NE(row_of(s.snapshots[0], FIRST + 1).find("    3"), std::string::npos);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Adam");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Adam");
 }
 
 TEST_F(Lookup, InformationPanelHeadIsWhiteOnRedAcrossTheWindow) {

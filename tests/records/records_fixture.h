@@ -14,6 +14,11 @@
 #include "platform/sound.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
+#include "slots/aartikel.h"
+#include "slots/akunden.h"
+#include "slots/aliefer.h"
+#include "slots/kunpreis.h"
+#include "slots/wgruppe.h"
 #include "store/company_settings.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -67,18 +72,26 @@ class RecordsTest : public ScreenTest {
 
   static void add_customer(int n, const std::string& name, const std::string& street = "",
                            const std::string& city = "", const std::string& phone = "", const std::string& fax = "") {
-    add(F_AKUNDEN, {{0, customer_no(n)}, {5, name}, {7, street}, {8, city}, {9, phone}, {20, fax}});
+    add(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(n)}, {slots::akunden::NAME, name},
+                    {slots::akunden::STRASSE, street}, {slots::akunden::ORT, city}, {slots::akunden::TELEFON, phone},
+                    {slots::akunden::TELEFAX, fax}});
   }
-  static void add_supplier(const std::string& nr, const std::string& name) { add(F_ALIEFER, {{0, nr}, {4, name}}); }
+  static void add_supplier(const std::string& nr, const std::string& name) {
+    add(F_ALIEFER, {{slots::aliefer::NUMMER, nr}, {slots::aliefer::NAME, name}});
+  }
   static void add_article(const std::string& supplier, const std::string& nr, const std::string& text,
                           const std::string& group = "", const std::string& unit = "Stck") {
-    add(F_AARTIKEL, {{30, supplier}, {0, nr}, {1, text}, {29, group}, {3, unit}});
+    add(F_AARTIKEL, {{slots::aartikel::LIEFERANT, supplier}, {slots::aartikel::ARTIKELNR, nr},
+                     {slots::aartikel::TEXT1, text}, {slots::aartikel::WARENGRUPPE, group},
+                     {slots::aartikel::EINHEIT, unit}});
   }
   static void add_group(const std::string& supplier, const std::string& nr, const std::string& name) {
-    add(F_WGRUPPE, {{2, supplier}, {0, nr}, {1, name}});
+    add(F_WGRUPPE, {{slots::wgruppe::LIEFERANT, supplier}, {slots::wgruppe::WARENGRUPPE, nr},
+                    {slots::wgruppe::NAME, name}});
   }
   static void add_price(const std::string& customer, const std::string& supplier, const std::string& article) {
-    add(F_KUNPREIS, {{0, customer}, {2, supplier}, {1, article}}, {{3, 9.5}});
+    add(F_KUNPREIS, {{slots::kunpreis::KUNDENNR, customer}, {slots::kunpreis::LIEFERANT, supplier},
+                     {slots::kunpreis::ARTIKELNR, article}}, {{slots::kunpreis::MATERIALPREIS, 9.5}});
   }
   // A one-line text (dimtext: 20 characters of key).
   static void add_text(int file, const std::string& key) {

@@ -3,17 +3,16 @@
 // holds it.
 #include "../store_engine/process.h"
 #include "records_fixture.h"
+#include "slots/aparams.h"
 
 namespace records_test {
 
 namespace {
 
-constexpr int NEXT_INVOICE = 9;
-
 class RunningNumber : public RecordsTest {
  protected:
   void set_next(const char* n) {
-    set_text(F_APARAMS, NEXT_INVOICE, n);
+    set_text(F_APARAMS, slots::aparams::RECHNUNGSNR, n);
     ASSERT_EQ(write_single_record(F_APARAMS), 0);
   }
 };
@@ -21,12 +20,12 @@ class RunningNumber : public RecordsTest {
 TEST_F(RunningNumber, NumbersAreTakenInTurnAndTheNextOneIsStored) {
   set_next("000041");
   char taken[7];
-  ASSERT_EQ(take_running_number(NEXT_INVOICE, taken), 0);
+  ASSERT_EQ(take_running_number(slots::aparams::RECHNUNGSNR, taken), 0);
   EXPECT_STREQ(taken, "000041");
-  ASSERT_EQ(take_running_number(NEXT_INVOICE, taken), 0);
+  ASSERT_EQ(take_running_number(slots::aparams::RECHNUNGSNR, taken), 0);
   EXPECT_STREQ(taken, "000042");
   ASSERT_EQ(read_single_record(F_APARAMS), 0);
-  EXPECT_EQ(get_text(F_APARAMS, NEXT_INVOICE), "000043");
+  EXPECT_EQ(get_text(F_APARAMS, slots::aparams::RECHNUNGSNR), "000043");
   EXPECT_FALSE(record_access().number_allocation);
 }
 
@@ -78,7 +77,7 @@ TEST_F(RunningNumber, ALockHeldElsewhereIsWaitedForWithTheCountOnScreen) {
     }
   };
   char taken[7];
-  EXPECT_EQ(take_running_number(NEXT_INVOICE, taken), 0);
+  EXPECT_EQ(take_running_number(slots::aparams::RECHNUNGSNR, taken), 0);
   EXPECT_STREQ(taken, "000100");
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], "Lock 00000");
@@ -87,7 +86,7 @@ TEST_F(RunningNumber, ALockHeldElsewhereIsWaitedForWithTheCountOnScreen) {
   to_child.put('E');
   EXPECT_EQ(fx::wait_exit(holder), 0);
   ASSERT_EQ(read_single_record(F_APARAMS), 0);
-  EXPECT_EQ(get_text(F_APARAMS, NEXT_INVOICE), "000101");
+  EXPECT_EQ(get_text(F_APARAMS, slots::aparams::RECHNUNGSNR), "000101");
 }
 
 TEST_F(RunningNumber, NoNumberIsTakenWhenTheLockNeverComes) {
@@ -106,13 +105,13 @@ TEST_F(RunningNumber, NoNumberIsTakenWhenTheLockNeverComes) {
   ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
   record_access().retry_pause = [] {};
   char taken[7];
-  EXPECT_EQ(take_running_number(NEXT_INVOICE, taken), ERR_LOCKED);
+  EXPECT_EQ(take_running_number(slots::aparams::RECHNUNGSNR, taken), ERR_LOCKED);
   EXPECT_STREQ(taken, "");
   EXPECT_FALSE(record_access().number_allocation);
   to_child.put('E');
   EXPECT_EQ(fx::wait_exit(holder), 0);
   ASSERT_EQ(read_single_record(F_APARAMS), 0);
-  EXPECT_EQ(get_text(F_APARAMS, NEXT_INVOICE), "000100");
+  EXPECT_EQ(get_text(F_APARAMS, slots::aparams::RECHNUNGSNR), "000100");
 }
 
 }  // namespace

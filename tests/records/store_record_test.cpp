@@ -4,6 +4,9 @@
 // follows a stored article of another supplier.
 #include "../store_engine/process.h"
 #include "records_fixture.h"
+#include "slots/aartikel.h"
+#include "slots/akunden.h"
+#include "slots/aliefer.h"
 
 namespace records_test {
 
@@ -13,7 +16,7 @@ class StoreRecord : public RecordsTest {
  protected:
   static int read_customer(int n) {
     clear_record(F_AKUNDEN);
-    set_text(F_AKUNDEN, 0, customer_no(n));
+    set_text(F_AKUNDEN, slots::akunden::NUMMER, customer_no(n));
     return master::lookup_record(F_AKUNDEN, 1, 5);
   }
 };
@@ -22,13 +25,13 @@ TEST_F(StoreRecord, TwoInstancesChangeDifferentFieldsOfOneCustomerAndBothChanges
   add_customer(1, "Alt", "Weg 1", "Ort", "111");
   // This instance reads the customer and changes the telephone ...
   ASSERT_EQ(read_customer(1), 0);
-  set_text(F_AKUNDEN, 9, "222");
+  set_text(F_AKUNDEN, slots::akunden::TELEFON, "222");
   ASSERT_EQ(close_file_set(), 0);
   // ... while the other one changes the name and saves first.
   pid_t other = fx::spawn([] {
     if (open_file_set("AUFTRAG.CTP") != 0) return 1;
     if (read_customer(1) != 0) return 2;
-    set_text(F_AKUNDEN, 5, "Neu");
+    set_text(F_AKUNDEN, slots::akunden::NAME, "Neu");
     if (master::store_record(F_AKUNDEN) != 0) return 3;
     return close_file_set() == 0 ? 0 : 4;
   });
@@ -36,10 +39,10 @@ TEST_F(StoreRecord, TwoInstancesChangeDifferentFieldsOfOneCustomerAndBothChanges
   ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
   ASSERT_EQ(master::store_record(F_AKUNDEN), 0);
 
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(1)}}), 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Neu");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 9), "222");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 7), "Weg 1");
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Neu");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::TELEFON), "222");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::STRASSE), "Weg 1");
 }
 
 TEST_F(StoreRecord, ALookupInAnotherFileBetweenReadAndSaveDoesNotChangeWhatCountsAsEdited) {
@@ -49,28 +52,28 @@ TEST_F(StoreRecord, ALookupInAnotherFileBetweenReadAndSaveDoesNotChangeWhatCount
   // Somebody else renames the customer meanwhile.
   uint8_t stored[WORK_RECORD_SIZE];
   std::memcpy(stored, record_of(F_AKUNDEN), sizeof stored);
-  std::memset(stored + field_descriptor(F_AKUNDEN, 5)->offset, ' ', 40);
-  std::memcpy(stored + field_descriptor(F_AKUNDEN, 5)->offset, "Anders", 6);
+  std::memset(stored + field_descriptor(F_AKUNDEN, slots::akunden::NAME)->offset, ' ', 40);
+  std::memcpy(stored + field_descriptor(F_AKUNDEN, slots::akunden::NAME)->offset, "Anders", 6);
   uint8_t scratch[WORK_RECORD_SIZE];
   ASSERT_EQ(read_by_primary_key(F_AKUNDEN, stored, scratch), 0);
   ASSERT_EQ(rewrite_record(F_AKUNDEN, stored), 0);
   // Here a supplier is looked up (into its own working record) ...
   clear_record(F_ALIEFER);
-  set_text(F_ALIEFER, 0, "00001");
+  set_text(F_ALIEFER, slots::aliefer::NUMMER, "00001");
   ASSERT_EQ(master::lookup_record(F_ALIEFER, 1, 5), 0);
   // ... and the customer's telephone changed and saved.
-  set_text(F_AKUNDEN, 9, "222");
+  set_text(F_AKUNDEN, slots::akunden::TELEFON, "222");
   ASSERT_EQ(master::store_record(F_AKUNDEN), 0);
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(1)}}), 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 5), "Anders");
-  EXPECT_EQ(trimmed(F_AKUNDEN, 9), "222");
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::NAME), "Anders");
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::TELEFON), "222");
 }
 
 TEST_F(StoreRecord, NewRecordIsAddedAndTheBeforeImageFollowsTheSave) {
   clear_record(F_AKUNDEN);
   take_before_image(F_AKUNDEN);
-  set_text(F_AKUNDEN, 0, customer_no(5));
-  set_text(F_AKUNDEN, 5, "Neukunde");
+  set_text(F_AKUNDEN, slots::akunden::NUMMER, customer_no(5));
+  set_text(F_AKUNDEN, slots::akunden::NAME, "Neukunde");
   ASSERT_EQ(master::store_record(F_AKUNDEN), 0);
   EXPECT_EQ(count(F_AKUNDEN), 1);
   EXPECT_EQ(std::memcmp(before_image(F_AKUNDEN), record_of(F_AKUNDEN), size_t(record_length(F_AKUNDEN))), 0);
@@ -86,23 +89,23 @@ TEST_F(StoreRecord, ArticleOfAnotherSupplierMakesThatSupplierCurrent) {
   current_supplier_is("00001");
   clear_record(F_AARTIKEL);
   take_before_image(F_AARTIKEL);
-  set_text(F_AARTIKEL, 0, "R1");
-  set_text(F_AARTIKEL, 30, "00002");
+  set_text(F_AARTIKEL, slots::aartikel::ARTIKELNR, "R1");
+  set_text(F_AARTIKEL, slots::aartikel::LIEFERANT, "00002");
   ASSERT_EQ(master::store_record(F_AARTIKEL), 0);
   EXPECT_STREQ(master::current_supplier(), "00002");
   EXPECT_NE(platform::screen_row(24).find("Schulze Großhandel"), std::string::npos) << platform::screen_row(24);
   // An article without a supplier takes the current one.
   clear_record(F_AARTIKEL);
   take_before_image(F_AARTIKEL);
-  set_text(F_AARTIKEL, 0, "R2");
+  set_text(F_AARTIKEL, slots::aartikel::ARTIKELNR, "R2");
   ASSERT_EQ(master::store_record(F_AARTIKEL), 0);
-  EXPECT_EQ(find(F_AARTIKEL, {{30, "00002"}, {0, "R2"}}), 0);
+  EXPECT_EQ(find(F_AARTIKEL, {{slots::aartikel::LIEFERANT, "00002"}, {slots::aartikel::ARTIKELNR, "R2"}}), 0);
 }
 
 TEST_F(StoreRecord, ARecordInUseElsewhereIsReportedAndTheWorkingRecordStays) {
   add_customer(1, "Alt");
   ASSERT_EQ(read_customer(1), 0);
-  set_text(F_AKUNDEN, 9, "222");
+  set_text(F_AKUNDEN, slots::akunden::TELEFON, "222");
   std::vector<uint8_t> edited(record_of(F_AKUNDEN), record_of(F_AKUNDEN) + WORK_RECORD_SIZE);
   ASSERT_EQ(close_file_set(), 0);
   fx::Pipe to_child, from_child;
@@ -126,8 +129,8 @@ TEST_F(StoreRecord, ARecordInUseElsewhereIsReportedAndTheWorkingRecordStays) {
   EXPECT_EQ(fx::wait_exit(holder), 0);
   // Once it is free the same working record saves.
   EXPECT_EQ(master::store_record(F_AKUNDEN), 0);
-  ASSERT_EQ(find(F_AKUNDEN, {{0, customer_no(1)}}), 0);
-  EXPECT_EQ(trimmed(F_AKUNDEN, 9), "222");
+  ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
+  EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::TELEFON), "222");
 }
 
 }  // namespace

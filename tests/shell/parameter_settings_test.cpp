@@ -1,6 +1,7 @@
 // Settings derived from the company parameter record.
 #include <gtest/gtest.h>
 
+#include "slots/aparams.h"
 #include "store/company_settings.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -21,8 +22,8 @@ class ParameterSettings : public ::testing::Test {
 TEST_F(ParameterSettings, SearchModesBecomeZeroBasedAndAtMostSeven) {
   struct { int16_t stored; int mode; } cases[] = {{0, 0}, {1, 0}, {2, 1}, {8, 7}, {9, 7}, {20, 7}};
   for (auto c : cases) {
-    store::set_int16(store::F_APARAMS, 36, c.stored);
-    store::set_int16(store::F_APARAMS, 35, c.stored);
+    store::set_int16(store::F_APARAMS, slots::aparams::AUSWAHL2, c.stored);
+    store::set_int16(store::F_APARAMS, slots::aparams::AUSWAHL1, c.stored);
     store::derive_company_settings();
     EXPECT_EQ(store::company_settings().order_search_mode, c.mode) << c.stored;
     EXPECT_EQ(store::company_settings().invoice_search_mode, c.mode) << c.stored;
@@ -30,16 +31,16 @@ TEST_F(ParameterSettings, SearchModesBecomeZeroBasedAndAtMostSeven) {
 }
 
 TEST_F(ParameterSettings, SwitchesAndOrderNumber) {
-  store::set_text(store::F_APARAMS, 39, "J");
-  store::set_text(store::F_APARAMS, 40, "J");
-  store::set_text(store::F_APARAMS, 8, "000042");
+  store::set_text(store::F_APARAMS, slots::aparams::MENGE_3_STELLEN, "J");
+  store::set_text(store::F_APARAMS, slots::aparams::RECHNUNG_SCHALTER, "J");
+  store::set_text(store::F_APARAMS, slots::aparams::AUFTRAGSNR, "000042");
   store::derive_company_settings();
   EXPECT_EQ(store::company_settings().price_decimals, 3);
   EXPECT_EQ(store::company_settings().invoice_entry_flag, 0);
   EXPECT_STREQ(store::company_settings().order_number_text, "000042");
   // Anything but "J" switches back, also a small "j".
-  store::set_text(store::F_APARAMS, 39, "j");
-  store::set_text(store::F_APARAMS, 40, "N");
+  store::set_text(store::F_APARAMS, slots::aparams::MENGE_3_STELLEN, "j");
+  store::set_text(store::F_APARAMS, slots::aparams::RECHNUNG_SCHALTER, "N");
   store::derive_company_settings();
   EXPECT_EQ(store::company_settings().price_decimals, 2);
   EXPECT_EQ(store::company_settings().invoice_entry_flag, 1);

@@ -10,6 +10,10 @@
 #include "../support/test_env.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
+#include "slots/aliefer.h"
+#include "slots/aparams.h"
+#include "slots/hilftext.h"
+#include "slots/termine.h"
 #include "store/dictionary.h"
 #include "store/file_set.h"
 #include "store/file_table.h"
@@ -68,11 +72,12 @@ class StatusTest : public ScreenTest {
     store::reset_working_records();
     platform::set_time_source([this] { return now; });
     using namespace store;
-    bind_dictionary(F_APARAMS, dictionary({{31, FT_TEXT, 5, 100}, {54, FT_INT16, 2, P_INTERVAL_OFFSET}}));
-    bind_dictionary(F_TERMINE, dictionary({{0, FT_DATE, 8, 2}, {1, FT_TIME, 5, 10}, {2, FT_TEXT, 5, 15},
-                                           {3, FT_TEXT, 40, 20}}));
-    bind_dictionary(F_ALIEFER, dictionary({{0, FT_UPPER, 5, 0}, {4, FT_TEXT, 40, 5}}));
-    bind_dictionary(F_HILFTEXT, dictionary({{0, FT_INT16, 2, 0}, {1, FT_TEXT, HELP_LINE, 2}}));
+    bind_dictionary(F_APARAMS, dictionary({{slots::aparams::LIEFERANT, FT_TEXT, 5, 100},
+                                           {slots::aparams::TERMIN_INTERVALL, FT_INT16, 2, P_INTERVAL_OFFSET}}));
+    bind_dictionary(F_TERMINE, dictionary({{slots::termine::DATUM, FT_DATE, 8, 2}, {slots::termine::ZEIT, FT_TIME, 5, 10},
+                                           {slots::termine::INHABER, FT_TEXT, 5, 15}, {slots::termine::ZEILE, FT_TEXT, 40, 20}}));
+    bind_dictionary(F_ALIEFER, dictionary({{slots::aliefer::NUMMER, FT_UPPER, 5, 0}, {slots::aliefer::NAME, FT_TEXT, 40, 5}}));
+    bind_dictionary(F_HILFTEXT, dictionary({{slots::hilftext::NUMMER, FT_INT16, 2, 0}, {slots::hilftext::ZEILE, FT_TEXT, HELP_LINE, 2}}));
     FileSetDecl decl;
     decl.files.push_back(file(F_APARAMS, 1024, false, {}));
     // Appointments: by date and time as stored; by owner, date as jjmmtt and time.

@@ -262,12 +262,6 @@ TEST_F(Delivered, SingleRecordFilesAndDescriptorOrder) {
   const FileDictionary& p = working_records().dict[F_APARAMS];
   ASSERT_GE(p.fields.size(), 157u);
   for (size_t i = 0; i < p.fields.size(); ++i) EXPECT_EQ(p.fields[i].slot, int(i));
-  // The article form's price calculation: descriptor 8 the minutes,
-  // descriptors 17 and 24 the supplier's net price and its factor.
-  const FileDictionary& a = working_records().dict[F_AARTIKEL];
-  EXPECT_EQ(a.fields.at(8).slot, 4);
-  EXPECT_EQ(a.fields.at(17).slot, 23);
-  EXPECT_EQ(a.fields.at(24).slot, 35);
   // Columns of the selection lists read across neighbouring fields.
   EXPECT_EQ(offset(F_AREBU, 3), offset(F_AREBU, 2) + 5) << "customer number and name as one column of 45";
   EXPECT_EQ(offset(F_AUFMAT, 2), offset(F_AUFMAT, 1) + 5) << "the article number from the supplier field on";

@@ -2,6 +2,8 @@
 // their totals by dunning level, the information lines stored by merging
 // only what was changed, the customer search, and the working records of
 // the caller given back.
+#include "slots/akunden.h"
+#include "slots/arebu.h"
 #include "tools/customer_lookup.h"
 #include "tools_fixture.h"
 
@@ -23,15 +25,22 @@ class Customers : public ToolsTest {
  protected:
   void SetUp() override {
     ToolsTest::SetUp();
-    add(F_AKUNDEN, {{{0, "10001"}, {5, "Müller"_cp}, {7, "Hauptstr. 1"}, {8, "12345 Irgendwo"}, {9, "0123-4567"}}, {}});
-    add(F_AKUNDEN, {{{0, "10002"}, {5, "Meier"}, {7, "Ring 2"}, {8, "12345 Irgendwo"}, {17, "STAMM"}}, {}});
-    add(F_AKUNDEN, {{{0, "10003"}, {5, "Mütze"_cp}, {7, "Weg 3"}, {8, "54321 Anderswo"}}, {}});
+    add(F_AKUNDEN, {{{slots::akunden::NUMMER, "10001"}, {slots::akunden::NAME, "Müller"_cp},
+                     {slots::akunden::STRASSE, "Hauptstr. 1"}, {slots::akunden::ORT, "12345 Irgendwo"},
+                     {slots::akunden::TELEFON, "0123-4567"}}, {}});
+    add(F_AKUNDEN, {{{slots::akunden::NUMMER, "10002"}, {slots::akunden::NAME, "Meier"},
+                     {slots::akunden::STRASSE, "Ring 2"}, {slots::akunden::ORT, "12345 Irgendwo"},
+                     {slots::akunden::SUCHBEGRIFF, "STAMM"}}, {}});
+    add(F_AKUNDEN, {{{slots::akunden::NUMMER, "10003"}, {slots::akunden::NAME, "Mütze"_cp},
+                     {slots::akunden::STRASSE, "Weg 3"}, {slots::akunden::ORT, "54321 Anderswo"}}, {}});
     std::memcpy(store::record_access().current_customer, "10001", 5);
   }
   static void receivable(const char* invoice, const char* customer, double open, const char* settled,
                          const char* level) {
-    add(F_AREBU, {{{0, invoice}, {2, customer}, {4, "01.04.90"}, {16, settled}, {17, level}, {19, "02.04.90"}},
-                  {{15, open}}});
+    add(F_AREBU, {{{slots::arebu::RECHNUNGSNR, invoice}, {slots::arebu::KUNDENNR, customer},
+                   {slots::arebu::RECHNUNGSDATUM, "01.04.90"}, {slots::arebu::ERLEDIGT, settled},
+                   {slots::arebu::MAHNSTUFE, level}, {slots::arebu::STATUSDATUM, "02.04.90"}},
+                  {{slots::arebu::OFFEN, open}}});
   }
   // Marks both working records so that a tool that does not give them
   // back shows.
@@ -124,7 +133,7 @@ TEST_F(Customers, InformationLinesStoredByMerge) {
     std::vector<uint8_t> rec(store::WORK_RECORD_SIZE);
     uint8_t key[64] = {'1', '0', '0', '0', '1'};
     ASSERT_EQ(store::read_equal(store::key_number(F_AKUNDEN, 1), key, rec.data()), 0);
-    const store::FieldDescriptor* d = store::field_descriptor(F_AKUNDEN, 7);
+    const store::FieldDescriptor* d = store::field_descriptor(F_AKUNDEN, slots::akunden::STRASSE);
     std::memcpy(&rec[size_t(d->offset)], "Neue Str. 9", 11);
     ASSERT_EQ(store::rewrite_record(F_AKUNDEN, rec.data()), 0);
   });
@@ -134,19 +143,19 @@ TEST_F(Customers, InformationLinesStoredByMerge) {
   EXPECT_EQ(cells(s.snapshots[0], INFO_ROW + 4, INFO_COL + 13, 9), "0123-4567");
   expect_working_records_back();
   store::clear_record(F_AKUNDEN);
-  store::set_text(F_AKUNDEN, 0, "10001");
+  store::set_text(F_AKUNDEN, slots::akunden::NUMMER, "10001");
   ASSERT_EQ(tools::find_customer(), 0);
-  EXPECT_EQ(store::get_trimmed(F_AKUNDEN, 10), "Schlüssel beim Nachbarn"_cp);
-  EXPECT_EQ(store::get_trimmed(F_AKUNDEN, 7), "Neue Str. 9");
+  EXPECT_EQ(store::get_trimmed(F_AKUNDEN, slots::akunden::INFO1), "Schlüssel beim Nachbarn"_cp);
+  EXPECT_EQ(store::get_trimmed(F_AKUNDEN, slots::akunden::STRASSE), "Neue Str. 9");
 }
 
 TEST_F(Customers, InformationLeftWithEscStoresNothing) {
   Script s(std::vector<int>{DOWN} + typed("weg damit") + std::vector<int>{ESC});
   tools::customer_information();
   store::clear_record(F_AKUNDEN);
-  store::set_text(F_AKUNDEN, 0, "10001");
+  store::set_text(F_AKUNDEN, slots::akunden::NUMMER, "10001");
   ASSERT_EQ(tools::find_customer(), 0);
-  EXPECT_TRUE(store::text_empty(F_AKUNDEN, 10));
+  EXPECT_TRUE(store::text_empty(F_AKUNDEN, slots::akunden::INFO1));
 }
 
 TEST_F(Customers, InformationOfAnotherCustomerByNumber) {
