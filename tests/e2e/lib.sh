@@ -6,8 +6,11 @@ SESSION="auftrag-e2e-$$"
 WORK=$(mktemp -d)
 export TERM=xterm-256color
 export LANG=C.UTF-8
-# A tmux server of our own, in UTF-8 whatever the caller's locale.
-tmux() { command tmux -L "$SESSION" -u "$@"; }
+# A tmux server of our own, in UTF-8 whatever the caller's locale. Each
+# run after a stop gets a fresh server: a new session on the socket of a
+# server that is still shutting down can fail under load.
+SERVER_RUN=0
+tmux() { command tmux -L "$SESSION-$SERVER_RUN" -u "$@"; }
 export ASAN_OPTIONS=detect_leaks=0
 
 cleanup() {
@@ -46,8 +49,11 @@ start_to_menu() {
 
 screen() { tmux capture-pane -p -t "$SESSION"; }
 
-# Ends the program's session (the server stays for the next start).
-stop() { tmux kill-session -t "$SESSION" 2>/dev/null; }
+# Ends the program's session and its server; the next start uses a new one.
+stop() {
+  tmux kill-server 2>/dev/null
+  SERVER_RUN=$((SERVER_RUN + 1))
+}
 
 keys() { tmux send-keys -t "$SESSION" "$@"; }
 
