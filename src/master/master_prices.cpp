@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "master/article_prices.h"
+#include "calc/article_prices.h"
 #include "master/master_internal.h"
 #include "master/record_form.h"
 #include "master/record_lookup.h"
@@ -18,6 +18,9 @@ namespace master {
 
 namespace {
 
+using calc::PriceTable;
+using calc::round_cents;
+using calc::usable_price;
 using store::F_AARTIKEL;
 
 // aartikel slots
@@ -55,9 +58,9 @@ bool read_discount_group(uint8_t* group) {
   return store::read_equal(key_no, key, group) == 0;
 }
 
-PriceBasis basis_of_article() {
+calc::PriceBasis basis_of_article() {
   uint8_t group[store::WORK_RECORD_SIZE];
-  return price_basis(read_discount_group(group) ? group : nullptr);
+  return calc::price_basis(read_discount_group(group) ? group : nullptr);
 }
 
 void put(int row, int col, const char* format, double v) {
@@ -114,7 +117,7 @@ RoleResult article_price_role(Editor& e, int k, bool changed) {
     store::set_double(F_AARTIKEL, A_NET, round_cents(get(A_NET_FACTOR) * get(A_SUPPLIER_NET)));
     show_field_of(A_NET);
   }
-  PriceTable t = calculate_sale_prices(labour, get(A_NET), get(A_MINUTES), basis_of_article());
+  PriceTable t = calc::calculate_sale_prices(labour, get(A_NET), get(A_MINUTES), basis_of_article());
   for (int i = 0; i < 4; ++i) store::set_double(F_AARTIKEL, A_SALE_1 + i, t.sale[i]);
   show_table(t);
   return ROLE_GO_ON;
@@ -123,7 +126,7 @@ RoleResult article_price_role(Editor& e, int k, bool changed) {
 void show_stored_price_table() {
   double sale[4];
   for (int i = 0; i < 4; ++i) sale[i] = get(A_SALE_1 + i);
-  show_table(stored_price_table(labour_item(), get(A_NET), get(A_MINUTES), sale, basis_of_article()));
+  show_table(calc::stored_price_table(labour_item(), get(A_NET), get(A_MINUTES), sale, basis_of_article()));
 }
 
 // List price and discount in slots 17 and 18 of a record that holds both
@@ -137,16 +140,15 @@ RoleResult list_price_role(Editor& e) {
       net->type != store::FT_DOUBLE)
     return ROLE_GO_ON;
   double l = store::get_double(e.file, 17), d = store::get_double(e.file, 18);
-  auto zero = [](double v) { return v < 0.01 && v > -0.01; };
-  if (zero(l) || zero(d)) return ROLE_GO_ON;
-  double n = round_cents(l - l * d / 100);
+  if (calc::amount_is_zero(l) || calc::amount_is_zero(d)) return ROLE_GO_ON;
+  double n = calc::net_of_list_price(l, d);
   store::set_double(e.file, A_NET, n);
   if (placed(*net)) show_field(e.file, *net);
   for (int i = 0; i < 4; ++i) {
     const store::FieldDescriptor* s = store::field_descriptor(e.file, A_SALE_1 + i);
     if (!s || s->type != store::FT_DOUBLE) continue;
     store::set_double(e.file, A_SALE_1 + i,
-                      round_cents(n + n * store::get_double(store::F_APARAMS, P_MARKUP_1 + i) / 100));
+                      calc::marked_up(n, store::get_double(store::F_APARAMS, P_MARKUP_1 + i)));
     if (placed(*s)) show_field(e.file, *s);
   }
   return ROLE_GO_ON;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "master/article_prices.h"
+#include "calc/article_prices.h"
 #include "master/master_internal.h"
 #include "master/record_form.h"
 #include "platform/cp437.h"
@@ -119,7 +119,7 @@ void staff_member(int file, int slot) {
 
 void labour_rate() {
   double rate = get_double(F_APARAMS, 14);
-  double all = round_cents(rate + (get_double(F_APARAMS, 15) + get_double(F_APARAMS, 16)) * rate * 0.01);
+  double all = calc::labour_minute_rate(rate, get_double(F_APARAMS, 15), get_double(F_APARAMS, 16));
   char text[16];
   format_number(text, sizeof text, all, 6, 2);
   show_info(11, 65, text, 6);

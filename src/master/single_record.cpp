@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "master/article_prices.h"
+#include "calc/article_prices.h"
 #include "master/record_form.h"
 #include "master/record_lookup.h"
 #include "store/dictionary.h"
@@ -40,8 +40,8 @@ struct Form {
 // from.
 void show_labour_rate(int page) {
   double rate = store::get_double(store::F_APARAMS, P_LABOUR_RATE);
-  double all = round_cents(rate + (store::get_double(store::F_APARAMS, P_OVERHEAD_1) +
-                                   store::get_double(store::F_APARAMS, P_OVERHEAD_2)) * rate * 0.01);
+  double all = calc::labour_minute_rate(rate, store::get_double(store::F_APARAMS, P_OVERHEAD_1),
+                                        store::get_double(store::F_APARAMS, P_OVERHEAD_2));
   char text[16];
   format_number(text, sizeof text, all, 6, 2);
   int keep = ui::output_page();
