@@ -8,6 +8,7 @@
 #include "master/record_lookup.h"
 #include "platform/cp437.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -52,17 +53,9 @@ void clear_info(int line) {
 
 // The line's article (its supplier and number) into `article`.
 bool read_component(int line, uint8_t* article) {
-  int key_no = store::key_number(F_AARTIKEL, 1);
-  const store::FieldDescriptor* n = store::field_descriptor(F_AARTIKEL, A_NUMBER);
-  const store::FieldDescriptor* s = store::field_descriptor(F_AARTIKEL, A_SUPPLIER);
-  if (!key_no || !n || !s || !number_of(line) || !supplier_of(line)) return false;
-  uint8_t image[store::WORK_RECORD_SIZE];
-  std::memset(image, ' ', sizeof image);
-  std::memcpy(image + n->offset, number_of(line), 15);
-  std::memcpy(image + s->offset, supplier_of(line), 5);
-  uint8_t key[store::KEY_BUFFER_SIZE] = {};
-  store::build_key(key_no, image, key);
-  return store::read_equal(key_no, key, article) == 0;
+  if (!number_of(line) || !supplier_of(line)) return false;
+  return store::read_by_fields(F_AARTIKEL, 1, {{A_NUMBER, number_of(line)}, {A_SUPPLIER, supplier_of(line)}},
+                               article) == 0;
 }
 
 const char* field_text(const uint8_t* record, int slot, char* out, int width) {

@@ -9,6 +9,7 @@
 #include "master/record_form.h"
 #include "master/record_lookup.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -43,19 +44,11 @@ bool labour_item() {
 // the article has none on file.
 bool read_discount_group(uint8_t* group) {
   if (store::text_empty(F_AARTIKEL, A_DISCOUNT_GROUP)) return false;
-  int key_no = store::key_number(store::F_RABATT, 1);
-  const store::FieldDescriptor* g = store::field_descriptor(store::F_RABATT, G_GROUP);
-  const store::FieldDescriptor* s = store::field_descriptor(store::F_RABATT, G_SUPPLIER);
-  if (!key_no || !g || !s) return false;
-  uint8_t image[store::WORK_RECORD_SIZE];
-  std::memset(image, ' ', sizeof image);
   const void* supplier = store::text_empty(F_AARTIKEL, A_SUPPLIER) ? static_cast<const void*>(current_supplier())
                                                                     : store::field_ptr(F_AARTIKEL, A_SUPPLIER);
-  std::memcpy(image + s->offset, supplier, 5);
-  std::memcpy(image + g->offset, store::field_ptr(F_AARTIKEL, A_DISCOUNT_GROUP), 4);
-  uint8_t key[store::KEY_BUFFER_SIZE] = {};
-  store::build_key(key_no, image, key);
-  return store::read_equal(key_no, key, group) == 0;
+  return store::read_by_fields(store::F_RABATT, 1,
+                               {{G_SUPPLIER, supplier, 5}, {G_GROUP, store::field_ptr(F_AARTIKEL, A_DISCOUNT_GROUP), 4}},
+                               group) == 0;
 }
 
 calc::PriceBasis basis_of_article() {

@@ -11,6 +11,7 @@
 #include "master/record_form.h"
 #include "platform/cp437.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -71,15 +72,7 @@ void short_salutation(int file, int slot) {
 // Reads a record of `file` by its primary key field `key_slot` set to
 // `value`, into `out`.
 bool read_by_number(int file, int key_field_slot, const uint8_t* value, int n, uint8_t* out) {
-  int key_no = key_number(file, 1);
-  const FieldDescriptor* d = field_descriptor(file, key_field_slot);
-  if (!key_no || !d) return false;
-  uint8_t image[WORK_RECORD_SIZE];
-  std::memset(image, ' ', sizeof image);
-  std::memcpy(image + d->offset, value, size_t(n));
-  uint8_t key[KEY_BUFFER_SIZE] = {};
-  build_key(key_no, image, key);
-  return read_equal(key_no, key, out) == 0;
+  return read_by_fields(file, 1, {{key_field_slot, value, n}}, out) == 0;
 }
 
 // The customer number in slot 2 brings the customer's name into slot 3.
