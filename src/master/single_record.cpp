@@ -12,6 +12,7 @@
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/record_access.h"
+#include "ui/box_scope.h"
 #include "ui/global_keys.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -169,8 +170,7 @@ void edit_single_record(int file) {
 
   store::read_single_record(file);
   std::vector<uint8_t> as_read(store::record_of(file), store::record_of(file) + store::WORK_RECORD_SIZE);
-  ui::save_cursor_position();
-  ui::save_attribute();
+  ui::BoxScope box;
   ui::show_page(0);
   ui::show_screen(dict.header.first_screen, std::clamp<int>(dict.header.pages, 1, 4));
   ui::set_colours(FIELD_FG, FIELD_BG);
@@ -179,8 +179,6 @@ void edit_single_record(int file) {
   // Whatever was typed and not written does not stay in the working record.
   if (!edit_loop(form)) std::memcpy(store::record_of(file), as_read.data(), store::WORK_RECORD_SIZE);
   ui::show_page(0);
-  ui::restore_attribute();
-  ui::restore_cursor_position();
 }
 
 }  // namespace master
