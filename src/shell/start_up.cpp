@@ -6,14 +6,13 @@
 #include <cstring>
 
 #include "master/company_defaults.h"
-#include "master/record_lookup.h"
-#include "master/text_editor.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/exit.h"
 #include "platform/terminal.h"
 #include "shell/help_import.h"
 #include "shell/main_menu.h"
+#include "shell/process_wiring.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
 #include "store/company_settings.h"
@@ -21,7 +20,6 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
-#include "tools/tools.h"
 #include "ui/input.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
@@ -121,10 +119,7 @@ void prepare_program(int argc, char** argv) {
   // 3. Floating-point and device-error handlers.
   ui::install_error_handlers();
   // 4. Clock off, command-line tag.
-  init_status_line();
-  master::init_record_lookup(tools::customer_search_dialog);
-  status_line().choose_supplier = master::choose_supplier;
-  tools::init_special_functions();
+  wire_module_hooks();
   set_clock(false);
   set_command_line_tag(argc, argv);
   // 5. Main screen.
@@ -138,7 +133,6 @@ void prepare_program(int argc, char** argv) {
   if (store::open_file_set("AUFTRAG.CTP") != 0) file_set_failed();
   import_help_texts();
   master::import_company_defaults();  // a new company starts with usable parameters and texts
-  master::install_text_editors();     // every help window opened with F10 can be edited
   // 9., 10. Company parameters and the settings derived from them.
   store::read_single_record(store::F_APARAMS);
   store::derive_company_settings();
