@@ -19,12 +19,15 @@ int64_t scaled_units(double x, double scale) {
   return static_cast<int64_t>(s);
 }
 
+// A rounded magnitude with the sign of x; never -0, which would print as
+// "-0.00".
+double with_sign_of(double x, double magnitude) { return x < 0 && magnitude > 0 ? -magnitude : magnitude; }
+
 double round_by(double x, double scale, double unit) {
   if (!std::isfinite(x)) return 0;
   int64_t units = scaled_units(x, scale);
   if (units < 0) return x;
-  double t = static_cast<double>(units) * unit;
-  return x < 0 ? -t : t;
+  return with_sign_of(x, static_cast<double>(units) * unit);
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ double round_to_step(double x, double step) {
   // exactly (2 × remainder against the step), not with s / 2 cut to a
   // whole number, which would round 1.02 up to 1.05 on a step of 0.05.
   if (2 * (a % s) >= s) t += step;
-  return x < 0 ? -t : t;
+  return with_sign_of(x, t);
 }
 
 }  // namespace calc

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "calc/money.h"
@@ -37,6 +38,16 @@ TEST(RoundCents, TableOfAmounts) {
       {1e15, 1e15},
   };
   for (const Case& c : cases) EXPECT_NEAR(calc::round_cents(c.in), c.out, 1e-9 * std::max(1.0, std::fabs(c.out))) << c.in;
+}
+
+TEST(RoundCents, NothingLeftIsAPlainZeroNeverMinusZero) {
+  for (double v : {-0.004, -0.0, -0.0049})
+    EXPECT_FALSE(std::signbit(calc::round_cents(v))) << v;  // "-0.00" on every printout otherwise
+  EXPECT_FALSE(std::signbit(calc::round_thousandths(-0.0004)));
+  EXPECT_FALSE(std::signbit(calc::round_to_step(-0.02, 0.1)));
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", calc::round_cents(-0.003));
+  EXPECT_STREQ(text, "0.00");
 }
 
 TEST(RoundCents, NonFiniteAndHugeValuesNeverTurnIntoGarbage) {
