@@ -70,6 +70,8 @@ int read_by_fields(int file, int key_slot, std::initializer_list<FieldValue> val
   if (prefix <= 0) return ks::fail(ERR_BAD_FILE, key_no ? key_no : file);
   int length = key_length(key_no);
   if (length <= 0 || length > KEY_BUFFER_SIZE) return ks::fail(ERR_BAD_FILE, key_no);
+  // A whole unique key names its record.
+  if (prefix == length) return read_equal(key_no, probe, out);
   // The lowest key with that beginning: every byte after it at its least.
   std::memset(probe + prefix, 0, size_t(length - prefix));
   uint8_t found[KEY_BUFFER_SIZE] = {};

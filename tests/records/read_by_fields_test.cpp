@@ -53,6 +53,7 @@ TEST_F(ReadByFields, WholeKeysAndLeadingFieldsInAnyOrder) {
       {"first and third: the prefix ends after the first", F_KUNPREIS, 2, {{2, s1.data()}, {0, c10.data()}}, 0, 1,
        "A-100"},
       {"no such supplier", F_AARTIKEL, 1, {{30, "00003"}}, ERR_NOT_FOUND, 0, nullptr},
+      {"whole key not on file", F_AARTIKEL, 1, {{30, s2.data()}, {0, z900.data()}}, ERR_NOT_FOUND, 0, nullptr},
       {"unknown slot", F_AARTIKEL, 1, {{99, s1.data()}}, ERR_BAD_FILE, 0, nullptr},
   };
   for (const Case& c : cases) {
