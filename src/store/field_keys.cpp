@@ -31,7 +31,8 @@ int determined_prefix(const KeyDecl& k, const std::vector<GivenBytes>& given) {
   for (const KeySegment& s : k.segments) {
     int covered = 0;
     for (const GivenBytes& g : given)
-      if (s.position >= g.from && s.position < g.to) covered = std::max(covered, std::min(g.to, s.position + s.length) - s.position);
+      if (s.position >= g.from && s.position < g.to)
+        covered = std::max(covered, std::min(g.to, s.position + s.length) - s.position);
     if (covered == s.length) {
       prefix += s.length;
       continue;

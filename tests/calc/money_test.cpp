@@ -37,7 +37,8 @@ TEST(RoundCents, TableOfAmounts) {
       {99999999999.994, 99999999999.99},  // through 64 bits
       {1e15, 1e15},
   };
-  for (const Case& c : cases) EXPECT_NEAR(calc::round_cents(c.in), c.out, 1e-9 * std::max(1.0, std::fabs(c.out))) << c.in;
+  for (const Case& c : cases)
+    EXPECT_NEAR(calc::round_cents(c.in), c.out, 1e-9 * std::max(1.0, std::fabs(c.out))) << c.in;
 }
 
 TEST(RoundCents, NothingLeftIsAPlainZeroNeverMinusZero) {
