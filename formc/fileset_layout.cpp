@@ -133,6 +133,7 @@ struct Parser {
       else if (o == "reversed") set_base(1);
       else if (o == "serial") set_base(3);
       else if (o == "variable") set_base(4);
+      else if (o == "century") set_base(6);
       else if (o == "int") set_base(8);
       else if (o == "float") set_base(9);
       else return error(line, "unknown segment option '" + o + "'");
@@ -293,6 +294,8 @@ struct Checker {
     bool text = f->type == LT_TEXT || f->type == LT_UPPER || f->type == LT_DATE || f->type == LT_TIME;
     if ((base == 2 || base == 5) && !text) error(s.line, "a number does not fold to capitals");
     if ((base == 8 || base == 9 || base == 1) && text) error(s.line, "a text field is not a number segment");
+    if (base == 6 && (f->type != LT_DATE || s.length != 2))
+      error(s.line, "a century segment is the two year digits of a date");
   }
 
   void kind() {

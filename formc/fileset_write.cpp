@@ -45,6 +45,7 @@ std::string segment_text(const LayoutKey& k, const FileLayout& l) {
     if (base == 1) out += " reversed";
     if (base == 3) out += " serial";
     if (base == 4 || base == 5) out += base == 5 ? " variable folded" : " variable";
+    if (base == 6) out += " century";
     if (base == 8) out += " integer";
     if (base == 9) out += " float";
     if (s.mode & 16) out += " descending";

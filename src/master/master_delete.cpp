@@ -15,6 +15,7 @@
 #include "slots/kunpreis.h"
 #include "slots/wgruppe.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -67,23 +68,6 @@ std::string text_of(int file, const uint8_t* record, int slot, int width) {
   return s;
 }
 
-// The key of `file`'s key slot with fields set from `values` (slot, bytes).
-int prefix_key(int file, int key_slot, std::initializer_list<std::pair<int, const uint8_t*>> values, uint8_t* key) {
-  uint8_t image[WORK_RECORD_SIZE];
-  std::memset(image, ' ', sizeof image);
-  int length = 0;
-  for (const auto& [slot, bytes] : values) {
-    const FieldDescriptor* d = field_descriptor(file, slot);
-    if (!d || !bytes) return 0;
-    std::memcpy(image + d->offset, bytes, size_t(d->length));
-    length += d->length;
-  }
-  int key_no = key_number(file, key_slot);
-  if (!key_no) return 0;
-  build_key(key_no, image, key);
-  return length;
-}
-
 // Deletes every record whose key begins with the prefix, in scan slot
 // `set`. 0 or the first error.
 int delete_scan(Cascade& c, int file, int key_slot, const uint8_t* key, int prefix, int set,
@@ -120,7 +104,7 @@ int delete_text_of(Cascade& c, int text_file, const uint8_t* key20) {
 
 int delete_article_prices(Cascade& c, const uint8_t* supplier, const uint8_t* number) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  int n = prefix_key(F_KUNPREIS, 2, {{slots::kunpreis::LIEFERANT, supplier}, {slots::kunpreis::ARTIKELNR, number}},
+  int n = key_of_fields(F_KUNPREIS, 2, {{slots::kunpreis::LIEFERANT, supplier}, {slots::kunpreis::ARTIKELNR, number}},
                      key);
   return delete_scan(c, F_KUNPREIS, 2, key, n, PRICE_SET);
 }
@@ -160,11 +144,11 @@ int show_group(Cascade&, const uint8_t* group) {
 int delete_supplier_data(Cascade& c, const uint8_t* supplier) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   show_row(LIST_ROW, "Folgende Warengruppen werden gelöscht :"_cp);
-  int n = prefix_key(F_WGRUPPE, 1, {{slots::wgruppe::LIEFERANT, supplier}}, key);
+  int n = key_of_fields(F_WGRUPPE, 1, {{slots::wgruppe::LIEFERANT, supplier}}, key);
   int rc = delete_scan(c, F_WGRUPPE, 1, key, n, ARTICLE_SET, show_group);
   if (rc == 0) {
     show_row(LIST_ROW, "Folgende Artikel werden gelöscht      :"_cp);
-    n = prefix_key(F_AARTIKEL, 1, {{slots::aartikel::LIEFERANT, supplier}}, key);
+    n = key_of_fields(F_AARTIKEL, 1, {{slots::aartikel::LIEFERANT, supplier}}, key);
     rc = delete_scan(c, F_AARTIKEL, 1, key, n, ARTICLE_SET, show_and_delete_article);
   }
   clear_rows();
@@ -174,7 +158,7 @@ int delete_supplier_data(Cascade& c, const uint8_t* supplier) {
 int delete_group_articles(Cascade& c, const uint8_t* group) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
   show_row(LIST_ROW, "Folgende Artikel werden gelöscht :"_cp);
-  int n = prefix_key(F_AARTIKEL, 5, {{slots::aartikel::LIEFERANT, group}, {slots::aartikel::WARENGRUPPE, group + 5}},
+  int n = key_of_fields(F_AARTIKEL, 5, {{slots::aartikel::LIEFERANT, group}, {slots::aartikel::WARENGRUPPE, group + 5}},
                      key);
   int rc = delete_scan(c, F_AARTIKEL, 5, key, n, ARTICLE_SET, show_and_delete_article);
   clear_rows();
@@ -183,7 +167,7 @@ int delete_group_articles(Cascade& c, const uint8_t* group) {
 
 int delete_customer_dependants(Cascade& c, int text_file) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  int n = prefix_key(F_KUNPREIS, 1, {{slots::kunpreis::KUNDENNR, field_ptr(F_AKUNDEN, slots::akunden::NUMMER)}},
+  int n = key_of_fields(F_KUNPREIS, 1, {{slots::kunpreis::KUNDENNR, field_ptr(F_AKUNDEN, slots::akunden::NUMMER)}},
                      key);
   if (int rc = delete_scan(c, F_KUNPREIS, 1, key, n, PRICE_SET)) return rc;
   if (!text_file) return 0;

@@ -10,6 +10,7 @@
 #include "slots/aartikel.h"
 #include "slots/ajumbo.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -56,17 +57,9 @@ void clear_info(int line) {
 
 // The line's article (its supplier and number) into `article`.
 bool read_component(int line, uint8_t* article) {
-  int key_no = store::key_number(F_AARTIKEL, 1);
-  const store::FieldDescriptor* n = store::field_descriptor(F_AARTIKEL, slots::aartikel::ARTIKELNR);
-  const store::FieldDescriptor* s = store::field_descriptor(F_AARTIKEL, slots::aartikel::LIEFERANT);
-  if (!key_no || !n || !s || !number_of(line) || !supplier_of(line)) return false;
-  uint8_t image[store::WORK_RECORD_SIZE];
-  std::memset(image, ' ', sizeof image);
-  std::memcpy(image + n->offset, number_of(line), 15);
-  std::memcpy(image + s->offset, supplier_of(line), 5);
-  uint8_t key[store::KEY_BUFFER_SIZE] = {};
-  store::build_key(key_no, image, key);
-  return store::read_equal(key_no, key, article) == 0;
+  if (!number_of(line) || !supplier_of(line)) return false;
+  return store::read_by_fields(F_AARTIKEL, 1, {{slots::aartikel::ARTIKELNR, number_of(line)}, {slots::aartikel::LIEFERANT, supplier_of(line)}},
+                               article) == 0;
 }
 
 const char* field_text(const uint8_t* record, int slot, char* out, int width) {

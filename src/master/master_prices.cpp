@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "master/article_prices.h"
+#include "calc/article_prices.h"
 #include "master/master_internal.h"
 #include "master/record_form.h"
 #include "master/record_lookup.h"
@@ -12,6 +12,7 @@
 #include "slots/aparams.h"
 #include "slots/rabatt.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -21,6 +22,9 @@ namespace master {
 
 namespace {
 
+using calc::PriceTable;
+using calc::round_cents;
+using calc::usable_price;
 using store::F_AARTIKEL;
 
 // The four sale prices and their markups follow each other.
@@ -39,25 +43,16 @@ bool labour_item() {
 // the article has none on file.
 bool read_discount_group(uint8_t* group) {
   if (store::text_empty(F_AARTIKEL, slots::aartikel::RABATTGRUPPE)) return false;
-  int key_no = store::key_number(store::F_RABATT, 1);
-  const store::FieldDescriptor* g = store::field_descriptor(store::F_RABATT, slots::rabatt::RABATTGRUPPE);
-  const store::FieldDescriptor* s = store::field_descriptor(store::F_RABATT, slots::rabatt::LIEFERANT);
-  if (!key_no || !g || !s) return false;
-  uint8_t image[store::WORK_RECORD_SIZE];
-  std::memset(image, ' ', sizeof image);
-  const void* supplier = store::text_empty(F_AARTIKEL, slots::aartikel::LIEFERANT)
-                             ? static_cast<const void*>(current_supplier())
-                             : store::field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT);
-  std::memcpy(image + s->offset, supplier, 5);
-  std::memcpy(image + g->offset, store::field_ptr(F_AARTIKEL, slots::aartikel::RABATTGRUPPE), 4);
-  uint8_t key[store::KEY_BUFFER_SIZE] = {};
-  store::build_key(key_no, image, key);
-  return store::read_equal(key_no, key, group) == 0;
+  const void* supplier = store::text_empty(F_AARTIKEL, slots::aartikel::LIEFERANT) ? static_cast<const void*>(current_supplier())
+                                                                    : store::field_ptr(F_AARTIKEL, slots::aartikel::LIEFERANT);
+  return store::read_by_fields(store::F_RABATT, 1,
+                               {{slots::rabatt::LIEFERANT, supplier, 5}, {slots::rabatt::RABATTGRUPPE, store::field_ptr(F_AARTIKEL, slots::aartikel::RABATTGRUPPE), 4}},
+                               group) == 0;
 }
 
-PriceBasis basis_of_article() {
+calc::PriceBasis basis_of_article() {
   uint8_t group[store::WORK_RECORD_SIZE];
-  return price_basis(read_discount_group(group) ? group : nullptr);
+  return calc::price_basis(read_discount_group(group) ? group : nullptr);
 }
 
 void put(int row, int col, const char* format, double v) {
@@ -118,8 +113,7 @@ RoleResult article_price_role(Editor& e, int k, bool changed) {
                       round_cents(get(slots::aartikel::FAKTOR_NETTO) * get(slots::aartikel::NETTOPREIS)));
     show_field_of(slots::aartikel::EK_NETTO);
   }
-  PriceTable t =
-      calculate_sale_prices(labour, get(slots::aartikel::EK_NETTO), get(slots::aartikel::MINUTEN), basis_of_article());
+  PriceTable t = calc::calculate_sale_prices(labour, get(slots::aartikel::EK_NETTO), get(slots::aartikel::MINUTEN), basis_of_article());
   for (int i = 0; i < 4; ++i) store::set_double(F_AARTIKEL, slots::aartikel::VK1 + i, t.sale[i]);
   show_table(t);
   return ROLE_GO_ON;
@@ -128,8 +122,7 @@ RoleResult article_price_role(Editor& e, int k, bool changed) {
 void show_stored_price_table() {
   double sale[4];
   for (int i = 0; i < 4; ++i) sale[i] = get(slots::aartikel::VK1 + i);
-  show_table(stored_price_table(labour_item(), get(slots::aartikel::EK_NETTO), get(slots::aartikel::MINUTEN), sale,
-                                basis_of_article()));
+  show_table(calc::stored_price_table(labour_item(), get(slots::aartikel::EK_NETTO), get(slots::aartikel::MINUTEN), sale, basis_of_article()));
 }
 
 // List price and discount in slots 17 and 18 of a record that holds both
@@ -145,16 +138,15 @@ RoleResult list_price_role(Editor& e) {
       net->type != store::FT_DOUBLE)
     return ROLE_GO_ON;
   double l = store::get_double(e.file, LIST_PRICE_SLOT), d = store::get_double(e.file, DISCOUNT_SLOT);
-  auto zero = [](double v) { return v < 0.01 && v > -0.01; };
-  if (zero(l) || zero(d)) return ROLE_GO_ON;
-  double n = round_cents(l - l * d / 100);
+  if (calc::amount_is_zero(l) || calc::amount_is_zero(d)) return ROLE_GO_ON;
+  double n = calc::net_of_list_price(l, d);
   store::set_double(e.file, slots::aartikel::EK_NETTO, n);
   if (placed(*net)) show_field(e.file, *net);
   for (int i = 0; i < 4; ++i) {
     const store::FieldDescriptor* s = store::field_descriptor(e.file, slots::aartikel::VK1 + i);
     if (!s || s->type != store::FT_DOUBLE) continue;
     store::set_double(e.file, slots::aartikel::VK1 + i,
-                      round_cents(n + n * store::get_double(store::F_APARAMS, slots::aparams::AUFSCHLAG_VK1 + i) / 100));
+                      calc::marked_up(n, store::get_double(store::F_APARAMS, slots::aparams::AUFSCHLAG_VK1 + i)));
     if (placed(*s)) show_field(e.file, *s);
   }
   return ROLE_GO_ON;

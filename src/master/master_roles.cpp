@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "master/article_prices.h"
+#include "calc/article_prices.h"
 #include "master/master_internal.h"
 #include "master/record_form.h"
 #include "platform/cp437.h"
@@ -15,6 +15,7 @@
 #include "slots/apers.h"
 #include "slots/arebu.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -75,15 +76,7 @@ void short_salutation(int file, int slot) {
 // Reads a record of `file` by its primary key field `key_slot` set to
 // `value`, into `out`.
 bool read_by_number(int file, int key_field_slot, const uint8_t* value, int n, uint8_t* out) {
-  int key_no = key_number(file, 1);
-  const FieldDescriptor* d = field_descriptor(file, key_field_slot);
-  if (!key_no || !d) return false;
-  uint8_t image[WORK_RECORD_SIZE];
-  std::memset(image, ' ', sizeof image);
-  std::memcpy(image + d->offset, value, size_t(n));
-  uint8_t key[KEY_BUFFER_SIZE] = {};
-  build_key(key_no, image, key);
-  return read_equal(key_no, key, out) == 0;
+  return read_by_fields(file, 1, {{key_field_slot, value, n}}, out) == 0;
 }
 
 // The customer number of an invoice brings the customer's name.
@@ -123,8 +116,7 @@ void staff_member(int file, int slot) {
 
 void labour_rate() {
   double rate = get_double(F_APARAMS, slots::aparams::MINUTENSATZ);
-  double all = round_cents(rate + (get_double(F_APARAMS, slots::aparams::GEMEINKOSTEN1) +
-                                   get_double(F_APARAMS, slots::aparams::GEMEINKOSTEN2)) * rate * 0.01);
+  double all = calc::labour_minute_rate(rate, get_double(F_APARAMS, slots::aparams::GEMEINKOSTEN1), get_double(F_APARAMS, slots::aparams::GEMEINKOSTEN2));
   char text[16];
   format_number(text, sizeof text, all, 6, 2);
   show_info(11, 65, text, 6);

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "master/article_prices.h"
+#include "calc/article_prices.h"
 #include "master/record_form.h"
 #include "master/record_lookup.h"
 #include "slots/aliefer.h"
@@ -15,6 +15,7 @@
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/record_access.h"
+#include "ui/box_scope.h"
 #include "ui/global_keys.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -45,8 +46,8 @@ struct Form {
 // from.
 void show_labour_rate(int page) {
   double rate = store::get_double(store::F_APARAMS, slots::aparams::MINUTENSATZ);
-  double all = round_cents(rate + (store::get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN1) +
-                                   store::get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN2)) * rate * 0.01);
+  double all = calc::labour_minute_rate(rate, store::get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN1),
+                                        store::get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN2));
   char text[16];
   format_number(text, sizeof text, all, 6, 2);
   int keep = ui::output_page();
@@ -174,8 +175,7 @@ void edit_single_record(int file) {
 
   store::read_single_record(file);
   std::vector<uint8_t> as_read(store::record_of(file), store::record_of(file) + store::WORK_RECORD_SIZE);
-  ui::save_cursor_position();
-  ui::save_attribute();
+  ui::BoxScope box;
   ui::show_page(0);
   ui::show_screen(dict.header.first_screen, std::clamp<int>(dict.header.pages, 1, 4));
   ui::set_colours(FIELD_FG, FIELD_BG);
@@ -184,8 +184,6 @@ void edit_single_record(int file) {
   // Whatever was typed and not written does not stay in the working record.
   if (!edit_loop(form)) std::memcpy(store::record_of(file), as_read.data(), store::WORK_RECORD_SIZE);
   ui::show_page(0);
-  ui::restore_attribute();
-  ui::restore_cursor_position();
 }
 
 }  // namespace master

@@ -4,6 +4,7 @@
 #include "master/text_window.h"
 #include "platform/cp437.h"
 #include "store/keyed_store.h"
+#include "ui/box_scope.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
@@ -29,11 +30,10 @@ int delete_text(int file, const void* key, int key_length, int window) {
     ui::report_file_error(file);
     return 0;
   }
-  ui::save_cursor_position();
-  ui::save_attribute();
+  ui::BoxScope box;
   int depth = ui::window_depth();
   TextLayout layout;
-  bool opened = open_text_window(window, layout);
+  if (open_text_window(window, layout)) box.adopt_window();
   if (ui::window_depth() > depth) {
     draw_text_lines(t, layout, 1);
     draw_text_status(t, layout, 1);
@@ -42,9 +42,6 @@ int delete_text(int file, const void* key, int key_length, int window) {
     if (ui::ask_yes_no(" Wirklich löschen  (J/N) : "_cp, 'N') == 'J' && delete_stored_text(t) != 0)
       ui::report_file_error(file);
   }
-  if (opened) ui::close_window();
-  ui::restore_attribute();
-  ui::restore_cursor_position();
   return 0;
 }
 

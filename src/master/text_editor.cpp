@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "ui/box_scope.h"
 #include "ui/global_keys.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -196,20 +197,18 @@ int run_editor(TextRecord& t, int window, const TextLayout& layout, uint16_t hel
     ui::report_file_error(t.file);
     return 0;
   }
-  ui::save_cursor_position();
-  ui::save_attribute();
-  int depth = ui::window_depth();
-  bool opened = open_text_window(window, layout);
-  Editor e{t, layout, help};
-  bool keep = true;
-  if (ui::window_depth() > depth) {
-    ui::set_cursor_size(7);
-    keep = edit_loop(e);
+  {
+    ui::BoxScope box;
+    int depth = ui::window_depth();
+    if (open_text_window(window, layout)) box.adopt_window();
+    Editor e{t, layout, help};
+    bool keep = true;
+    if (ui::window_depth() > depth) {
+      ui::set_cursor_size(7);
+      keep = edit_loop(e);
+    }
+    if (keep && store_text(t) != 0) ui::report_file_error(t.file);
   }
-  if (keep && store_text(t) != 0) ui::report_file_error(t.file);
-  if (opened) ui::close_window();
-  ui::restore_attribute();
-  ui::restore_cursor_position();
   ui::set_cursor_size(7);
   return 0;
 }

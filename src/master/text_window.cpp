@@ -7,6 +7,7 @@
 #include "master/record_form.h"
 #include "master/text_editor.h"
 #include "platform/cp437.h"
+#include "ui/box_scope.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -88,19 +89,17 @@ void draw_text_status(const TextRecord& t, const TextLayout& layout, int current
 }
 
 void show_text_locked() {
-  ui::save_cursor_position();
-  ui::save_attribute();
-  ui::set_cursor_size(0);
-  if (ui::open_window(10, 10, 13, 41, 0, 7, 1, false, ui::SHADOW_ON) == 0) {
-    ui::set_cursor(0, 1);
-    ui::write_text("   Text wird bearbeitet ! ");
-    ui::set_cursor(1, 1);
-    ui::write_text("      ESC für Abbruch.    "_cp);
-    ui::read_key_word();
-    ui::close_window();
+  {
+    ui::BoxScope box;
+    ui::set_cursor_size(0);
+    if (box.open(10, 10, 13, 41, 0, 7, 1, false, ui::SHADOW_ON)) {
+      ui::set_cursor(0, 1);
+      ui::write_text("   Text wird bearbeitet ! ");
+      ui::set_cursor(1, 1);
+      ui::write_text("      ESC für Abbruch.    "_cp);
+      ui::read_key_word();
+    }
   }
-  ui::restore_attribute();
-  ui::restore_cursor_position();
   ui::set_cursor_size(7);
 }
 

@@ -10,6 +10,7 @@
 #include "master/text_files.h"
 #include "platform/cp437.h"
 #include "shell/shell_state.h"
+#include "ui/box_scope.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -41,23 +42,21 @@ void module_not_in_this_build() {
   int width = int(std::strlen(line2));
   if (int(std::strlen(name)) > width) width = int(std::strlen(name));
   int left = (80 - (width + 4)) / 2;
-  ui::save_cursor_position();
-  ui::save_attribute();
-  ui::set_cursor_size(0);
-  ui::sound_tone(50, 10);
-  if (ui::open_window(9, left, 14, left + width + 3, 0, 3, 3, false, ui::SHADOW_ON) == 0) {
-    ui::set_cursor(0, 1);
-    ui::write_text(name);
-    ui::set_cursor(1, 1);
-    ui::write_text(line2);
-    ui::set_cursor(3, 1);
-    ui::write_text("Bitte eine Taste drücken"_cp);
-    int k = ui::read_key();
-    if (k == 0) ui::read_key();
-    ui::close_window();
+  {
+    ui::BoxScope box;
+    ui::set_cursor_size(0);
+    ui::sound_tone(50, 10);
+    if (box.open(9, left, 14, left + width + 3, 0, 3, 3, false, ui::SHADOW_ON)) {
+      ui::set_cursor(0, 1);
+      ui::write_text(name);
+      ui::set_cursor(1, 1);
+      ui::write_text(line2);
+      ui::set_cursor(3, 1);
+      ui::write_text("Bitte eine Taste drücken"_cp);
+      int k = ui::read_key();
+      if (k == 0) ui::read_key();
+    }
   }
-  ui::restore_attribute();
-  ui::restore_cursor_position();
   ui::set_cursor_size(7);
 }
 

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "master/company_defaults.h"
-#include "master/record_lookup.h"
-#include "master/text_editor.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/exit.h"
 #include "platform/terminal.h"
 #include "shell/help_import.h"
 #include "shell/main_menu.h"
+#include "shell/process_wiring.h"
 #include "shell/shell_state.h"
 #include "shell/start_failures.h"
 #include "shell/status_line.h"
@@ -25,7 +24,6 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
-#include "tools/tools.h"
 #include "ui/input.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
@@ -134,10 +132,7 @@ void prepare_program(int argc, char** argv) {
   // 3. Floating-point and device-error handlers.
   ui::install_error_handlers();
   // 4. Clock off, command-line tag.
-  init_status_line();
-  master::init_record_lookup(tools::customer_search_dialog);
-  status_line().choose_supplier = master::choose_supplier;
-  tools::init_special_functions();
+  wire_module_hooks();
   set_clock(false);
   set_command_line_tag(argc, argv);
   // 5. Main screen.
@@ -151,7 +146,6 @@ void prepare_program(int argc, char** argv) {
   if (store::open_file_set("AUFTRAG.CTP") != 0) file_set_failed();
   (void)import_help_texts();  // the program works without them, and the next start tries again
   import_defaults_or_stop();  // a new company starts with usable parameters and texts
-  master::install_text_editors();     // every help window opened with F10 can be edited
   // 9., 10. Company parameters and the settings derived from them.
   store::read_single_record(store::F_APARAMS);
   store::derive_company_settings();

@@ -6,6 +6,7 @@
 #include "shell/status_line.h"
 #include "slots/aliefer.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "ui/input.h"
@@ -31,16 +32,9 @@ void write_raw(uint8_t* page, int row, int col, const char* text, int n) {
 // it being there afterwards). True when found.
 bool read_supplier(const char* number) {
   if (!store::file_set_open()) return false;
-  int key_no = store::key_number(store::F_ALIEFER, 1);
   uint8_t* record = store::record_of(store::F_ALIEFER);
-  if (key_no == 0 || !record) return false;
-  uint8_t image[store::WORK_RECORD_SIZE];
-  std::memcpy(image, record, sizeof image);
-  const store::FieldDescriptor* d = store::field_descriptor(store::F_ALIEFER, slots::aliefer::NUMMER);
-  std::memcpy(image + (d ? d->offset : 0), number, 5);
-  uint8_t key[64] = {};
-  store::build_key(key_no, image, key);
-  return store::read_equal(key_no, key, record) == 0;
+  if (!record) return false;
+  return store::read_by_fields(store::F_ALIEFER, 1, {{slots::aliefer::NUMMER, number, 5}}, record) == 0;
 }
 
 // Asks for a supplier number until one on file is given; false on ESC.

@@ -67,7 +67,7 @@ bool usable_name(const std::string& s) {
 
 bool valid_segment_mode(int mode) {
   int base = mode >= 16 ? mode - 16 : mode;
-  return mode >= 0 && mode < 32 && (base <= 5 || base == 8 || base == 9);
+  return mode >= 0 && mode < 32 && (base <= 6 || base == 8 || base == 9);
 }
 
 struct Parser {

@@ -9,7 +9,7 @@ namespace store {
 struct KeySegment {
   int position = 0;  // byte position in the record
   int length = 0;
-  int mode = 0;      // 0 as stored, 1 reversed, 2 folded, 3 serial, 4/5 variable, 8 int, 9 float, +16 descending
+  int mode = 0;      // 0 as stored, 1 reversed, 2 folded, 3 serial, 4/5 variable, 6 two-digit year, 8 int, 9 float, +16 descending
 };
 
 struct KeyDecl {

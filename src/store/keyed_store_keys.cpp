@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/cp437.h"
+#include "platform/dates.h"
 #include "store/dictionary.h"
 #include "store/keyed_store_internal.h"
 
@@ -22,7 +23,7 @@ constexpr FoldTable FOLD;
 
 bool valid_mode(int mode) {
   int base = mode & 15;
-  return mode >= 0 && mode < 32 && (base <= 5 || base == 8 || base == 9);
+  return mode >= 0 && mode < 32 && (base <= 6 || base == 8 || base == 9);
 }
 
 // Numbers are stored low byte first; big-endian with the sign bit flipped
@@ -45,6 +46,9 @@ void encode(const uint8_t* src, int len, int mode, uint8_t empty, uint8_t* out) 
       std::memset(out + n, empty, size_t(len - n));
       break;
     }
+    case 6:  // the two year digits of a date: 1980-1999 before 2000-2079
+      platform::encode_two_digit_year(src, out);
+      break;
     case 8:
       for (int i = 0; i < len; ++i) out[i] = src[len - 1 - i];
       out[0] ^= 0x80;
@@ -183,6 +187,7 @@ int check_decl(const FileSetDecl& decl) {
         if (!valid_mode(s.mode) || s.length < 1 || s.position < 0 || s.position + s.length > f.record_length)
           return fail(ERR_BAD_SEGMENT, k.key_number);
         if ((s.mode & 15) == 3 && s.length > 8) return fail(ERR_BAD_SEGMENT, k.key_number);
+        if ((s.mode & 15) == 6 && s.length != 2) return fail(ERR_BAD_SEGMENT, k.key_number);
         sum += s.length;
       }
       if (sum > MAX_KEY_LENGTH || k.key_length != sum + (k.duplicates ? DUP_SUFFIX : 0))

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -54,14 +55,10 @@ bool scan_init_field(PrefixScan& s, int file, int key_slot, int field_slot, cons
   const store::FieldDescriptor* d = store::field_descriptor(file, field_slot);
   if (key_no == 0 || !d) return false;
   len = std::clamp(len, 0, int(d->length));
-  // A record holding only the text: the key built from it begins with the
-  // prefix in the key's own encoding.
-  uint8_t probe[store::WORK_RECORD_SIZE];
-  std::memset(probe, ' ', sizeof probe);
-  if (len > 0) std::memcpy(probe + d->offset, text, size_t(len));
-  uint8_t key[128];
-  store::build_key(key_no, probe, key);
-  scan_init(s, file, key_no, key, len, accept);
+  // The prefix in the key's own encoding, as long as the text decides it.
+  uint8_t key[store::KEY_BUFFER_SIZE];
+  int prefix = store::key_of_fields(file, key_slot, {{field_slot, text, len}}, key);
+  scan_init(s, file, key_no, key, prefix, accept);
   return true;
 }
 

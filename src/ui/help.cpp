@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "ui/box_scope.h"
 #include "ui/help_text.h"
 #include "ui/input.h"
 #include "ui/message_state.h"
@@ -66,12 +67,9 @@ int view_help_text(uint16_t help_no) {
   if (read_help_text(help_no, lines) != 0 || lines.empty()) {
     lines = {"Zu dieser Stelle ist noch kein Hilfetext vorhanden."};
   }
-  save_cursor_position();
-  save_attribute();
-  if (!open_help_window()) {
-    restore_attribute();
-    return -1;
-  }
+  BoxScope box;
+  if (!open_help_window()) return -1;
+  box.adopt_window();
   set_colours(0, 7);
   set_cursor_size(0);
   int n = int(lines.size());
@@ -96,9 +94,6 @@ int view_help_text(uint16_t help_no) {
       default: break;
     }
   }
-  close_window();
-  restore_attribute();
-  restore_cursor_position();
   set_cursor_size(7);
   return 0;
 }

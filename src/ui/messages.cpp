@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "ui/box_scope.h"
 #include "ui/input.h"
 #include "ui/message_state.h"
 #include "ui/screen.h"
@@ -48,29 +49,25 @@ int show_error_message(int code) {
   const char* text = error_text(code);
   int len = int(std::strlen(text));
   sound_tone(100, 5);
-  save_cursor_position();
-  save_attribute();
-  set_cursor_size(0);
-  if (open_window(0, 0, 2, len + 3, 8, 3, 3, false, SHADOW_ON) != 0) {
-    for (int i = 0; i < 3; ++i) sound_tone(50, 50);
+  int rc = 0;
+  {
+    BoxScope box;
+    set_cursor_size(0);
+    bool opened = box.open(0, 0, 2, len + 3, 8, 3, 3, false, SHADOW_ON);
+    if (!opened)
+      for (int i = 0; i < 3; ++i) sound_tone(50, 50);
     set_cursor(0, 1);
     set_colours(15, 10);
     write_text(text);
-    restore_attribute();
-    restore_cursor_position();
-    set_cursor_size(7);
-    return -1;
+    if (opened) {
+      box.restore_now();         // the cursor where it was while the box waits
+      wait_for_key_available();  // the key is left for whoever reads next
+    } else {
+      rc = -1;
+    }
   }
-  set_cursor(0, 1);
-  set_colours(15, 10);
-  write_text(text);
-  restore_cursor_position();
-  wait_for_key_available();  // the key is left for whoever reads next
-  close_window();
-  restore_attribute();
-  restore_cursor_position();
   set_cursor_size(7);
-  return 0;
+  return rc;
 }
 
 char ask_yes_no(const char* question, char default_answer) {

@@ -66,8 +66,4 @@ int selection_list(int file, int key_slot, const uint8_t* text, int text_length,
 int keyword_list(int file, int key_slot, const uint8_t* text, int text_length, int key_offset, int key_width,
                  const uint8_t* first, int first_width, const uint8_t* second, int second_width);
 
-// The open invoices of arebu by invoice number or customer name. 0 when
-// one was chosen (it is then in the working record of arebu), 1 otherwise.
-int open_invoice_search();
-
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "slots/akunden.h"
 #include "slots/aliefer.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -63,15 +64,8 @@ void put_value(int row, const uint8_t* bytes, int width, int room) {
 // The supplier record of a listed article or product group, read into a
 // buffer of its own so that no working record changes.
 bool read_supplier(const uint8_t* number, uint8_t* supplier) {
-  int key_no = store::key_number(store::F_ALIEFER, 1);
-  const store::FieldDescriptor* d = store::field_descriptor(store::F_ALIEFER, slots::aliefer::NUMMER);
-  if (!key_no || !d || !number) return false;
-  uint8_t image[store::WORK_RECORD_SIZE];
-  std::memset(image, ' ', sizeof image);
-  std::memcpy(image + d->offset, number, 5);
-  uint8_t key[MAX_LIST_KEY] = {};
-  store::build_key(key_no, image, key);
-  return store::read_equal(key_no, key, supplier) == 0;
+  if (!number) return false;
+  return store::read_by_fields(store::F_ALIEFER, 1, {{slots::aliefer::NUMMER, number, 5}}, supplier) == 0;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ class HelpEditor : public MasterTest {
  protected:
   void SetUp() override {
     MasterTest::SetUp();
-    master::install_text_editors();
+    shell::wire_module_hooks();
   }
   static std::vector<std::string> help(uint16_t n) {
     std::vector<std::string> lines;

@@ -31,10 +31,6 @@ class MasterTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    store::reset_working_records();
-    store::reset_record_access();
-    store::reset_company_settings();
-    platform::reset_beep_count();
     for (int f = 0; f < store::FILE_COUNT; ++f) ASSERT_EQ(store::load_dictionary(f), 0) << store::file_name(f);
     ASSERT_EQ(store::open_file_set("AUFTRAG.CTP"), 0);
   }

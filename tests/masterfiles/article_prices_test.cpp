@@ -2,7 +2,7 @@
 // company's, labour items from the cost rate, rounding to cents, and the
 // same through the article form.
 #include "editor_fixture.h"
-#include "master/article_prices.h"
+#include "calc/article_prices.h"
 #include "slots/aartikel.h"
 #include "slots/aparams.h"
 #include "slots/rabatt.h"
@@ -11,8 +11,8 @@ namespace masterfiles_test {
 
 namespace {
 
-using master::PriceBasis;
-using master::PriceTable;
+using calc::PriceBasis;
+using calc::PriceTable;
 
 class ArticlePrices : public EditorTest {
  protected:
@@ -40,23 +40,23 @@ TEST_F(ArticlePrices, RoundingToCentsKeepsTheSignAndAddsFiveHundredAndOneThousan
   struct Case {
     double in, out;
   } cases[] = {{0.125, 0.13}, {-0.125, -0.13}, {1.00499, 1.01}, {2.004, 2.0}, {0, 0}, {123456789.996, 123456790.0}};
-  for (const Case& c : cases) EXPECT_NEAR(master::round_cents(c.in), c.out, 1e-9) << c.in;
+  for (const Case& c : cases) EXPECT_NEAR(calc::round_cents(c.in), c.out, 1e-9) << c.in;
 }
 
 TEST_F(ArticlePrices, DiscountGroupMarkupsGoBeforeTheCompanyDefaults) {
   std::vector<uint8_t> g = group({10, 20, 0, 0}, 0);
-  PriceBasis b = master::price_basis(g.data());
-  PriceTable t = master::calculate_sale_prices(false, 100, 0, b);
+  PriceBasis b = calc::price_basis(g.data());
+  PriceTable t = calc::calculate_sale_prices(false, 100, 0, b);
   const double expected[4] = {110, 120, 150, 160};
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(t.sale[i], expected[i]) << i;
   // Without a group every markup is the company's.
-  PriceTable plain = master::calculate_sale_prices(false, 100, 0, master::price_basis(nullptr));
+  PriceTable plain = calc::calculate_sale_prices(false, 100, 0, calc::price_basis(nullptr));
   EXPECT_DOUBLE_EQ(plain.sale[0], 130);
   EXPECT_DOUBLE_EQ(plain.sale[3], 160);
 }
 
 TEST_F(ArticlePrices, LabourItemTakesTheCostRateWithOverheadsAndTheSurchargeOnTheFourthPrice) {
-  PriceTable t = master::calculate_sale_prices(true, 40, 0, master::price_basis(nullptr));
+  PriceTable t = calc::calculate_sale_prices(true, 40, 0, calc::price_basis(nullptr));
   const double expected[4] = {50, 50, 50, 60};
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(t.sale[i], expected[i]) << i;
   EXPECT_DOUBLE_EQ(t.cost, 50);
@@ -66,7 +66,7 @@ TEST_F(ArticlePrices, LabourItemTakesTheCostRateWithOverheadsAndTheSurchargeOnTh
 
 TEST_F(ArticlePrices, MaterialWithWorkingTimeAddsLabourToTheTotals) {
   std::vector<uint8_t> g = group({0, 0, 0, 0}, 10);  // material surcharge 10 %
-  PriceTable t = master::calculate_sale_prices(false, 10, 30, master::price_basis(g.data()));
+  PriceTable t = calc::calculate_sale_prices(false, 10, 30, calc::price_basis(g.data()));
   EXPECT_DOUBLE_EQ(t.material, 11);
   EXPECT_DOUBLE_EQ(t.labour_cost, 37.5);
   EXPECT_DOUBLE_EQ(t.cost, 48.5);
@@ -77,12 +77,12 @@ TEST_F(ArticlePrices, MaterialWithWorkingTimeAddsLabourToTheTotals) {
 
 TEST_F(ArticlePrices, StoredPricesShowAMarginOnlyWithAProfitAndHugePricesCountAsZero) {
   const double sale[4] = {200, 50, 0, 1e9};
-  PriceTable t = master::stored_price_table(false, 100, 0, sale, master::price_basis(nullptr));
+  PriceTable t = calc::stored_price_table(false, 100, 0, sale, calc::price_basis(nullptr));
   EXPECT_TRUE(t.margin_shown[0]);
   EXPECT_DOUBLE_EQ(t.margin[0], 50);
   EXPECT_FALSE(t.margin_shown[1]);  // a loss
   EXPECT_DOUBLE_EQ(t.sale[3], 0);
-  PriceTable huge = master::calculate_sale_prices(false, 2e8, 0, master::price_basis(nullptr));
+  PriceTable huge = calc::calculate_sale_prices(false, 2e8, 0, calc::price_basis(nullptr));
   EXPECT_DOUBLE_EQ(huge.sale[0], 0);
 }
 

@@ -98,7 +98,7 @@ TEST_F(JumboEditor, TheLinesSupplierBecomesCurrentAndTheEntrySupplierIsGivenBack
   set_double(F_AJUMBO, slots::ajumbo::MENGE01, 1);
   set_text(F_AJUMBO, slots::ajumbo::LIEFERANT01, "00002");
   ASSERT_EQ(add_record(F_AJUMBO, record_of(F_AJUMBO)), 0);
-  shell::init_status_line();
+  shell::wire_module_hooks();
   auto shots = edit(F_AJUMBO, master::MODE_CHANGE, open_j1() + std::vector<int>{HOME, SNAP} + quit_edit() + std::vector<int>{ESC});
   EXPECT_NE(row_of(shots[0], 24).find("Schulze"), std::string::npos) << row_of(shots[0], 24);
   EXPECT_NE(row_of(shots[0], FIRST_LINE_ROW).find("Schelle"), std::string::npos) << shots[0];

@@ -294,9 +294,7 @@ TEST_F(Lookup, InformationPanelHeadIsWhiteOnRedAcrossTheWindow) {
 TEST_F(Lookup, SupplierChosenByNameBecomesCurrent) {
   add_supplier("00001", "Zeller");
   add_supplier("00002", "Adam");
-  shell::init_status_line();
-  master::init_record_lookup(nullptr);
-  shell::status_line().choose_supplier = master::choose_supplier;
+  shell::wire_module_hooks();
   Script s({ENTER});
   shell::change_current_supplier();
   EXPECT_STREQ(shell::status_line().current_supplier, "00002");

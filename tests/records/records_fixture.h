@@ -47,13 +47,6 @@ class RecordsTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    reset_working_records();
-    reset_record_access();
-    reset_company_settings();
-    shell::reset_status_line();
-    shell::reset_shell_state();
-    ui::reset_selection_list_state();
-    platform::reset_beep_count();
     for (int f = 0; f < FILE_COUNT; ++f) ASSERT_EQ(load_dictionary(f), 0) << file_name(f);
     ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
     read_single_record(F_APARAMS);

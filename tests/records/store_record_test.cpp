@@ -85,7 +85,7 @@ TEST_F(StoreRecord, NewRecordIsAddedAndTheBeforeImageFollowsTheSave) {
 TEST_F(StoreRecord, ArticleOfAnotherSupplierMakesThatSupplierCurrent) {
   add_supplier("00001", "Meier");
   add_supplier("00002", "Schulze Großhandel");
-  shell::init_status_line();
+  shell::wire_module_hooks();
   current_supplier_is("00001");
   clear_record(F_AARTIKEL);
   take_before_image(F_AARTIKEL);

@@ -14,6 +14,7 @@
 #include "shell/dispatch.h"
 #include "shell/main_menu.h"
 #include "shell/menu_tables.h"
+#include "shell/process_wiring.h"
 #include "shell/shell_state.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -37,11 +38,9 @@ bool observe(const shell::ItemAction& a, const char* text) {
 class MainMenu : public ::testing::Test {
  protected:
   void SetUp() override {
+    shell::reset_process_state();
     platform::terminal_open_headless();
     platform::headless_reset();
-    ui::reset_screen_state();
-    ui::reset_input_state();
-    shell::reset_shell_state();
     shell::shell_state().action_observer = observe;
     seen.clear();
   }

@@ -1,6 +1,7 @@
 // Settings derived from the company parameter record.
 #include <gtest/gtest.h>
 
+#include "shell/process_wiring.h"
 #include "slots/aparams.h"
 #include "store/company_settings.h"
 #include "store/dictionary.h"
@@ -12,8 +13,7 @@ namespace {
 class ParameterSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    store::reset_working_records();
-    store::reset_company_settings();
+    shell::reset_process_state();
     ASSERT_EQ(store::load_dictionary(store::F_APARAMS), 0);
   }
   testenv::CompanyDir dir;

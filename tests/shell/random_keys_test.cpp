@@ -18,7 +18,7 @@
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
-#include "print/order_search.h"
+#include "documents/order_search.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 #include "shell/start_up.h"
@@ -159,8 +159,8 @@ const Module MODULES[] = {
     {"calendar", [] { tools::appointment_calendar("     "); }},
     {"open_items", [] { tools::customer_open_items(); }},
     {"customer_information", [] { tools::customer_information(); }},
-    {"order_search", [] { print::search_order(); }},
-    {"invoice_search", [] { print::search_invoice(); }},
+    {"order_search", [] { documents::search_order(); }},
+    {"invoice_search", [] { documents::search_invoice(); }},
 };
 
 class RandomKeysInModule : public ::testing::TestWithParam<Module> {};

@@ -67,9 +67,6 @@ class StatusTest : public ScreenTest {
 
   void SetUp() override {
     ScreenTest::SetUp();
-    shell::reset_status_line();
-    shell::reset_shell_state();
-    store::reset_working_records();
     platform::set_time_source([this] { return now; });
     using namespace store;
     bind_dictionary(F_APARAMS, dictionary({{slots::aparams::LIEFERANT, FT_TEXT, 5, 100},
@@ -86,6 +83,8 @@ class StatusTest : public ScreenTest {
     decl.files.push_back(file(F_ALIEFER, ALIEFER_LENGTH, false, {key(53, {{0, 5, 2}}), key(54, {{5, 10, 2}}, true)}));
     decl.files.push_back(file(F_HILFTEXT, 2 + HELP_LINE, true, {key(61, {{0, 2, 1}})}));
     ASSERT_EQ(open_file_set_decl(decl, "auftrag.db"), 0) << last_error() << " in " << last_error_file();
+    // The status line alone, with its own supplier dialog and the plain
+    // help viewer: the other modules' files are not in this file set.
     shell::init_status_line();
   }
 

@@ -38,6 +38,7 @@ std::vector<ModeCase> mode_cases() {
       {"folded", 2, 3, {str("ABC"), str("abd"), str("ABE"), str("\x8E""A "), str("\x84""B ")}},
       {"variable", 4, 4, {raw({'A', 0, 'Z', 'Z'}), str("AB  "), str("ABC "), str("B   ")}},
       {"variable folded", 5, 4, {str("ab  "), raw({'A', 'C', 0, 'Q'}), str("ad  ")}},
+      {"two-digit year", 6, 2, {str("  "), str("80"), str("99"), str("00"), str("26"), str("79")}},
       {"int16", 8, 2, {le<int16_t>(-32768), le<int16_t>(-300), le<int16_t>(-1), le<int16_t>(0), le<int16_t>(1), le<int16_t>(32767)}},
       {"int32", 8, 4, {le<int32_t>(INT32_MIN), le<int32_t>(-70000), le<int32_t>(-1), le<int32_t>(0), le<int32_t>(65536), le<int32_t>(INT32_MAX)}},
       {"float", 9, 4, {le(-1e30f), le(-2.5f), le(-0.25f), le(0.0f), le(0.25f), le(3.0f), le(1e30f)}},

@@ -313,3 +313,25 @@ TEST_F(Calendar, ScreenComesBack) {
 }  // namespace
 
 }  // namespace tools_test
+
+namespace tools_test {
+
+namespace {
+
+// Two-digit years in the calendar's order: 1999 before 2026 before 2079,
+// whatever order they were entered in.
+TEST_F(Calendar, YearsOfTwoCenturiesInCalendarOrder) {
+  add_appointment("01.01.26", "09:00", {"neu"});
+  add_appointment("31.12.99", "09:00", {"alt"});
+  add_appointment("01.01.79", "09:00", {"spaet"});
+  add_appointment("15.03.80", "09:00", {"frueh"});
+  Script s({SNAP, ESC});
+  EXPECT_EQ(tools::appointment_calendar("     "), -1);
+  ASSERT_EQ(s.snapshots.size(), 1u);
+  const char* expected[] = {"15.03.80", "31.12.99", "01.01.26", "01.01.79"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(row_date(s.snapshots[0], FIRST + i), expected[i]) << i;
+}
+
+}  // namespace
+
+}  // namespace tools_test

@@ -32,14 +32,10 @@ class ToolsTest : public ScreenTest {
 
   void SetUp() override {
     ScreenTest::SetUp();
-    store::reset_working_records();
-    store::reset_record_access();
-    tools::reset_tools_state();
     for (int f = 0; f < store::FILE_COUNT; ++f) ASSERT_EQ(store::load_dictionary(f), 0) << store::file_name(f);
     ASSERT_EQ(store::open_file_set("AUFTRAG.CTP"), 0) << store::last_error() << " in " << store::last_error_file();
+    shell::wire_module_hooks();
     ui::set_today_source([] { return "05.05.90"; });
-    tools::init_special_functions();
-    platform::reset_beep_count();
   }
 
   void TearDown() override {

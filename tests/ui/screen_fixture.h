@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
+#include "shell/process_wiring.h"
 #include "ui/global_keys.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -20,12 +21,9 @@
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    shell::reset_process_state();
     platform::terminal_open_headless();
     platform::headless_reset();
-    ui::reset_screen_state();
-    ui::reset_input_state();
-    ui::reset_message_state();
-    ui::global_functions() = {};
   }
 
   static std::vector<uint8_t> display_copy() {

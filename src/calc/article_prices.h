@@ -5,10 +5,9 @@
 // here; the editor shows the table.
 #include <cstdint>
 
-namespace master {
+#include "calc/money.h"
 
-// Amounts derived from others: sign kept, |x| × 100 + 0.501 truncated.
-double round_cents(double x);
+namespace calc {
 
 struct PriceBasis {
   double minute_rate = 0;        // DM per minute
@@ -38,10 +37,15 @@ PriceTable calculate_sale_prices(bool labour, double net, double minutes, const 
 // The table for sale prices as they are stored.
 PriceTable stored_price_table(bool labour, double net, double minutes, const double sale[4], const PriceBasis& b);
 
-// Within ±0.009 a value counts as zero.
-inline bool present(double v) { return v > 0.009 || v < -0.009; }
 // Prices beyond this are taken as 0 before calculating.
 constexpr double PRICE_LIMIT = 99999999.0;
 inline double usable_price(double v) { return v > PRICE_LIMIT ? 0 : v; }
 
-}  // namespace master
+// The labour minute rate with both overheads (percent) on the base rate.
+double labour_minute_rate(double base_rate, double overhead1, double overhead2);
+// The net price of a list price less a discount in percent.
+double net_of_list_price(double list_price, double discount_percent);
+// A net price with a markup in percent.
+double marked_up(double net, double markup_percent);
+
+}  // namespace calc

@@ -1,7 +1,7 @@
 // Order and invoice search: a prefix typed into one of the search fields,
 // then the matching documents in key order, 14 at a time, with the project
 // data and the print state of the highlighted one.
-#include "print/order_search.h"
+#include "documents/order_search.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +25,7 @@
 #include "ui/messages.h"
 #include "ui/screen.h"
 
-namespace print {
+namespace documents {
 
 namespace {
 
@@ -298,4 +298,4 @@ int search(const Variant& v) {
 int search_order() { return search(order_variant()); }
 int search_invoice() { return search(invoice_variant()); }
 
-}  // namespace print
+}  // namespace documents

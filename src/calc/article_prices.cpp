@@ -1,4 +1,4 @@
-#include "master/article_prices.h"
+#include "calc/article_prices.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "store/dictionary.h"
 #include "store/file_table.h"
 
-namespace master {
+namespace calc {
 
 namespace {
 
@@ -50,13 +50,6 @@ void costs(PriceTable& t, double net, double minutes, const PriceBasis& b) {
 
 }  // namespace
 
-double round_cents(double x) {
-  if (!std::isfinite(x)) return 0;
-  // 64 bits: amounts above 21 million DM would not survive 32.
-  double t = double(int64_t(std::fabs(x) * 100 + 0.501)) * 0.01;
-  return x < 0 ? -t : t;
-}
-
 PriceBasis price_basis(const uint8_t* group) {
   using store::get_double;
   PriceBasis b;
@@ -65,10 +58,10 @@ PriceBasis price_basis(const uint8_t* group) {
   b.overhead2 = get_double(store::F_APARAMS, slots::aparams::GEMEINKOSTEN2);
   b.labour_surcharge = get_double(store::F_APARAMS, slots::aparams::ZUSCHLAG_LOHN);
   double m = group_value(group, slots::rabatt::ZUSCHLAG_MATERIAL);
-  b.material_surcharge = present(m) ? m : get_double(store::F_APARAMS, slots::aparams::MATERIALKOSTEN);
+  b.material_surcharge = amount_present(m) ? m : get_double(store::F_APARAMS, slots::aparams::MATERIALKOSTEN);
   for (int i = 0; i < 4; ++i) {
     double k = group_value(group, slots::rabatt::AUFSCHLAG_VK1 + i);
-    b.markup[i] = present(k) ? k : get_double(store::F_APARAMS, slots::aparams::AUFSCHLAG_VK1 + i);
+    b.markup[i] = amount_present(k) ? k : get_double(store::F_APARAMS, slots::aparams::AUFSCHLAG_VK1 + i);
   }
   return b;
 }
@@ -99,4 +92,14 @@ PriceTable stored_price_table(bool labour, double net, double minutes, const dou
   return t;
 }
 
-}  // namespace master
+double labour_minute_rate(double base_rate, double overhead1, double overhead2) {
+  return round_cents(base_rate + (overhead1 + overhead2) * base_rate * 0.01);
+}
+
+double net_of_list_price(double list_price, double discount_percent) {
+  return round_cents(list_price - list_price * discount_percent / 100);
+}
+
+double marked_up(double net, double markup_percent) { return round_cents(net + net * markup_percent / 100); }
+
+}  // namespace calc

@@ -1,7 +1,8 @@
 // The search for open invoices: by the start of the invoice number or by
 // customer name, settled invoices never listed, the customer's address
 // joined from its parts.
-#include "records_fixture.h"
+#include "../records/records_fixture.h"
+#include "documents/open_invoice_search.h"
 #include "slots/akunden.h"
 #include "slots/arebu.h"
 
@@ -35,7 +36,7 @@ class InvoiceSearch : public RecordsTest {
 
 TEST_F(InvoiceSearch, TypedDigitsListTheOpenInvoicesBeginningWithThem) {
   Script s(typed("12") + std::vector<int>{ENTER, SNAP, DOWN, ENTER});
-  EXPECT_EQ(ui::open_invoice_search(), 0);
+  EXPECT_EQ(documents::open_invoice_search(), 0);
   const std::string& list = s.snapshots[0];
   EXPECT_NE(row_of(list, 2).find("offene Rechnungen suchen über Rechnungs-Numm "), std::string::npos) << list;
   EXPECT_NE(row_of(list, 3).find("Für Suchbereich : 12"), std::string::npos);
@@ -49,13 +50,13 @@ TEST_F(InvoiceSearch, TypedDigitsListTheOpenInvoicesBeginningWithThem) {
 
 TEST_F(InvoiceSearch, NoOpenInvoiceEndsWithoutAList) {
   Script s(typed("99") + std::vector<int>{ENTER});
-  EXPECT_EQ(ui::open_invoice_search(), 1);
+  EXPECT_EQ(documents::open_invoice_search(), 1);
   EXPECT_EQ(ui::window_depth(), 0);
 }
 
 TEST_F(InvoiceSearch, ByCustomerNameAndEscWithoutTyping) {
   Script s(std::vector<int>{DOWN} + typed("zel") + std::vector<int>{ENTER, SNAP, ESC});
-  EXPECT_EQ(ui::open_invoice_search(), 1);
+  EXPECT_EQ(documents::open_invoice_search(), 1);
   const std::string& list = s.snapshots[0];
   EXPECT_NE(row_of(list, 2).find("Kunden-Name"), std::string::npos) << list;
   EXPECT_NE(row_of(list, FIRST).find("121000"), std::string::npos);
@@ -63,7 +64,7 @@ TEST_F(InvoiceSearch, ByCustomerNameAndEscWithoutTyping) {
   EXPECT_EQ(list.find("120001"), std::string::npos);
 
   Script nothing({ESC});
-  EXPECT_EQ(ui::open_invoice_search(), 1);
+  EXPECT_EQ(documents::open_invoice_search(), 1);
 }
 
 }  // namespace

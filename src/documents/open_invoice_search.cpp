@@ -1,6 +1,8 @@
 // The search for open invoices of the payment entry: by invoice number or
 // by customer name, settled invoices stepped over, each row with the
 // invoice's customer address.
+#include "documents/open_invoice_search.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +22,10 @@
 #include "ui/screen.h"
 #include "ui/selection_list.h"
 
-namespace ui {
+namespace documents {
+
+// The list is built from the toolkit's own list pieces.
+using namespace ui;
 
 namespace {
 
@@ -315,4 +320,4 @@ int open_invoice_search() {
   return result;
 }
 
-}  // namespace ui
+}  // namespace documents

@@ -3,11 +3,11 @@
 // only the invoice search lists, the detail area with the print state, and
 // the list moving and stopping at both ends.
 #include "../tools/tools_fixture.h"
-#include "print/order_search.h"
+#include "documents/order_search.h"
 #include "slots/akunden.h"
 #include "slots/aufdat.h"
 
-namespace print_test {
+namespace documents_test {
 
 namespace {
 
@@ -62,7 +62,7 @@ class OrderSearch : public ToolsTest {
 
 TEST_F(OrderSearch, ByOrderNumberPrefix) {
   Script s(typed("9001") + std::vector<int>{ENTER, SNAP, ESC});
-  EXPECT_EQ(print::search_order(), 1);
+  EXPECT_EQ(documents::search_order(), 1);
   ASSERT_EQ(s.snapshots.size(), 1u);
   const std::string& sc = s.snapshots[0];
   EXPECT_EQ(cells(sc, TOP, LEFT, 36), "Aufträge suchen über Auftrags - Nr. "_cp);
@@ -86,7 +86,7 @@ TEST_F(OrderSearch, ByOrderNumberPrefix) {
 TEST_F(OrderSearch, ByNameInNameOrder) {
   // Typed small with umlaut: only names beginning with MÜ, in name order.
   Script s(std::vector<int>{DOWN} + typed("mü"_cp) + std::vector<int>{ENTER, SNAP, ESC});
-  print::search_order();
+  documents::search_order();
   ASSERT_EQ(s.snapshots.size(), 1u);
   const std::string& sc = s.snapshots[0];
   EXPECT_EQ(cells(sc, TOP, LEFT, 36), "Aufträge suchen über Kunden - Name  "_cp);
@@ -99,7 +99,7 @@ TEST_F(OrderSearch, ByNameInNameOrder) {
 
 TEST_F(OrderSearch, ByInvoiceNumber) {
   Script s(std::vector<int>{DOWN, DOWN} + typed("01") + std::vector<int>{ENTER, SNAP, ESC});
-  print::search_order();
+  documents::search_order();
   ASSERT_EQ(s.snapshots.size(), 1u);
   EXPECT_EQ(list_order(s.snapshots[0], 0), "900102");
   EXPECT_EQ(list_invoice(s.snapshots[0], 0), "010001");
@@ -124,7 +124,7 @@ TEST_F(OrderSearch, PrintStateTexts) {
   for (size_t i = 1; i < std::size(cases); ++i) keys.insert(keys.end(), {DOWN, SNAP});
   keys.push_back(ESC);
   Script s(keys);
-  print::search_order();
+  documents::search_order();
   ASSERT_EQ(s.snapshots.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(cells(s.snapshots[i], DETAIL + 2, LEFT + 55, 13), cases[i].shown) << cases[i].status;
@@ -132,7 +132,7 @@ TEST_F(OrderSearch, PrintStateTexts) {
 
 TEST_F(OrderSearch, EnterTakesTheHighlightedDocument) {
   Script s(typed("9001") + std::vector<int>{ENTER, DOWN, DOWN, ENTER});
-  EXPECT_EQ(print::search_order(), 0);
+  EXPECT_EQ(documents::search_order(), 0);
   EXPECT_EQ(store::get_text(F_AUFDAT, slots::aufdat::AUFTRAGSNR), "900103");
   EXPECT_EQ(ui::window_depth(), 0);
 }
@@ -140,14 +140,14 @@ TEST_F(OrderSearch, EnterTakesTheHighlightedDocument) {
 TEST_F(OrderSearch, EscGivesTheWorkingRecordBack) {
   std::memset(store::record_of(F_AUFDAT), 'w', store::WORK_RECORD_SIZE);
   Script s(typed("9001") + std::vector<int>{ENTER, DOWN, ESC});
-  EXPECT_EQ(print::search_order(), 1);
+  EXPECT_EQ(documents::search_order(), 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(store::record_of(F_AUFDAT)), 1024), std::string(1024, 'w'));
 }
 
 TEST_F(OrderSearch, NothingFoundKeepsTheFieldsOpen) {
   int depth = 0;
   Script s(typed("55") + std::vector<int>{ENTER, SNAP, ESC}, [&] { depth = ui::window_depth(); });
-  EXPECT_EQ(print::search_order(), 1);
+  EXPECT_EQ(documents::search_order(), 1);
   EXPECT_EQ(depth, 1);  // the input window only
 }
 
@@ -162,7 +162,7 @@ TEST_F(OrderSearch, ScrollingAtBothEnds) {
     for (int r = 0; r < 14; ++r)
       if (platform::screen_attr(LIST + r, LEFT + 3) == 0x07) highlight.back() = r;
   });
-  print::search_order();
+  documents::search_order();
   ASSERT_EQ(s.snapshots.size(), 7u);
   EXPECT_EQ(highlight, (std::vector<int>{0, 13, 13, 13, 13, 0, 13}));
   // Up on the first: nothing moves.
@@ -181,13 +181,13 @@ TEST_F(OrderSearch, ScrollingAtBothEnds) {
 TEST_F(OrderSearch, TonesAtTheEnds) {
   Script s(typed("90010") + std::vector<int>{ENTER, UP, END, SNAP, DOWN, ESC});
   platform::reset_beep_count();
-  print::search_order();
+  documents::search_order();
   EXPECT_EQ(platform::beep_count(), 3);  // up on the first, End's last step, down on the last
 }
 
 TEST_F(OrderSearch, InvoiceSearchListsOnlyRDocuments) {
   Script s(typed("03") + std::vector<int>{ENTER, SNAP, ESC});
-  EXPECT_EQ(print::search_invoice(), 1);
+  EXPECT_EQ(documents::search_invoice(), 1);
   ASSERT_EQ(s.snapshots.size(), 1u);
   const std::string& sc = s.snapshots[0];
   EXPECT_EQ(cells(sc, TOP, LEFT, 38), "Rechnungen suchen über Rechnungs-Nr.  "_cp);
@@ -200,7 +200,7 @@ TEST_F(OrderSearch, InvoiceSearchListsOnlyRDocuments) {
 
   // By name: Mühlberg, but not the orders of Müller.
   Script s2(std::vector<int>{DOWN} + typed("mü"_cp) + std::vector<int>{ENTER, SNAP, ESC});
-  print::search_invoice();
+  documents::search_invoice();
   ASSERT_EQ(s2.snapshots.size(), 1u);
   EXPECT_EQ(cells(s2.snapshots[0], LIST, LEFT + 1, 6), "030001");
   EXPECT_EQ(cells(s2.snapshots[0], LIST + 1, LEFT + 1, 6), "      ");
@@ -210,7 +210,7 @@ TEST_F(OrderSearch, F7InTheNameFieldTakesTheCustomersName) {
   add(F_AKUNDEN, {{{slots::akunden::NUMMER, "10001"}, {slots::akunden::NAME, "Schulz"}}, {}});
   // Customer search dialog: number 10001, Enter; then the list of Schulz.
   Script s(std::vector<int>{DOWN, F7} + typed("10001") + std::vector<int>{ENTER, SNAP, ESC});
-  print::search_order();
+  documents::search_order();
   ASSERT_EQ(s.snapshots.size(), 1u);
   EXPECT_EQ(cells(s.snapshots[0], TOP + 1, LEFT, 25), "Für Suchbereich : SCHULZ "_cp);
   EXPECT_EQ(list_order(s.snapshots[0], 0), "900104");
@@ -218,11 +218,11 @@ TEST_F(OrderSearch, F7InTheNameFieldTakesTheCustomersName) {
 
 TEST_F(OrderSearch, F1SearchesTheWholeKey) {
   Script s(std::vector<int>{F1, SNAP, ESC});
-  print::search_order();
+  documents::search_order();
   ASSERT_EQ(s.snapshots.size(), 1u);
   EXPECT_EQ(list_order(s.snapshots[0], 0), "900101");
 }
 
 }  // namespace
 
-}  // namespace print_test
+}  // namespace documents_test

@@ -3,7 +3,7 @@
 // or invoice number is asked for. Both return 0 when a document was taken
 // (it is then in the working record of aufdat) and 1 when the user left
 // with ESC (the working record is then as it was).
-namespace print {
+namespace documents {
 
 // Orders and quotations, by order number, customer name or invoice
 // number.
@@ -12,4 +12,4 @@ int search_order();
 // number or customer name.
 int search_invoice();
 
-}  // namespace print
+}  // namespace documents

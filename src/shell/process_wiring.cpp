@@ -1,0 +1,60 @@
+#include "shell/process_wiring.h"
+
+#include "master/record_lookup.h"
+#include "master/text_editor.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/exit.h"
+#include "platform/headless.h"
+#include "platform/keyboard_state.h"
+#include "platform/sound.h"
+#include "shell/shell_state.h"
+#include "shell/status_line.h"
+#include "store/company_settings.h"
+#include "store/dictionary.h"
+#include "store/keyed_store.h"
+#include "store/record_access.h"
+#include "tools/tools.h"
+#include "tools/tools_state.h"
+#include "ui/global_keys.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/selection_list.h"
+
+namespace shell {
+
+void wire_module_hooks() {
+  init_status_line();
+  master::init_record_lookup(tools::customer_search_dialog);
+  status_line().choose_supplier = master::choose_supplier;
+  tools::init_special_functions();
+  master::install_text_editors();
+}
+
+void reset_process_state() {
+  // Top down, so nothing above is left pointing at state already reset.
+  reset_shell_state();
+  reset_status_line();
+  tools::reset_tools_state();
+  master::set_supplier_status({});
+  ui::reset_selection_list_state();  // also forgets the customer search hook
+  ui::reset_message_state();
+  ui::reset_input_state();
+  ui::reset_screen_state();
+  ui::global_functions() = {};
+  // Closing a set that is not open only reports that nothing was open.
+  if (store::file_set_open()) (void)store::close_file_set();
+  store::reset_company_settings();
+  store::reset_record_access();
+  store::reset_working_records();
+  platform::set_time_source(nullptr);
+  platform::set_millis_source(nullptr);
+  platform::reset_beep_count();
+  platform::reset_keyboard();
+  platform::headless_reset();
+  platform::reset_display();
+  platform::reset_exit_state();
+}
+
+}  // namespace shell
