@@ -143,7 +143,7 @@ int import_company_defaults(const char* path) {
   // last and only when everything before it was, so that a start after a
   // failure finishes the job (texts already there are kept).
   std::stable_partition(d.records.begin(), d.records.end(), [](const Record& r) { return r.file != store::F_APARAMS; });
-  store::begin_batch();
+  if (store::begin_batch() != 0) return -1;
   int written = 0;
   bool failed = false;
   for (const Text& t : d.texts) {
@@ -156,7 +156,8 @@ int import_company_defaults(const char* path) {
     if (rc < 0) failed = true;
     else written += rc;
   }
-  store::end_batch();
+  // Only a commit makes the writes done.
+  if (store::end_batch() != 0) failed = true;
   return failed ? -1 : written;
 }
 

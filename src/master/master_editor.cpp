@@ -95,7 +95,7 @@ bool step_record(Editor& e, bool down) {
   int key_no = key_number(e.file, e.search_key_slot);
   if (!key_no) return false;
   uint8_t key[KEY_BUFFER_SIZE] = {}, found[KEY_BUFFER_SIZE] = {};
-  build_key(key_no, record_of(e.file), key);
+  (void)build_key(key_no, record_of(e.file), key);
   long pos = down ? greater_key(key_no, key, found) : less_key(key_no, key, found);
   if (pos <= 0 || !same_scope(e.file, e.search_key_slot, key, found)) return false;
   uint8_t record[WORK_RECORD_SIZE];

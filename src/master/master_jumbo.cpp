@@ -61,7 +61,7 @@ bool read_component(int line, uint8_t* article) {
   std::memcpy(image + n->offset, number_of(line), 15);
   std::memcpy(image + s->offset, supplier_of(line), 5);
   uint8_t key[store::KEY_BUFFER_SIZE] = {};
-  store::build_key(key_no, image, key);
+  (void)store::build_key(key_no, image, key);
   return store::read_equal(key_no, key, article) == 0;
 }
 

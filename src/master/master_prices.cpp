@@ -51,7 +51,7 @@ bool read_discount_group(uint8_t* group) {
   std::memcpy(image + s->offset, supplier, 5);
   std::memcpy(image + g->offset, store::field_ptr(F_AARTIKEL, A_DISCOUNT_GROUP), 4);
   uint8_t key[store::KEY_BUFFER_SIZE] = {};
-  store::build_key(key_no, image, key);
+  (void)store::build_key(key_no, image, key);
   return store::read_equal(key_no, key, group) == 0;
 }
 

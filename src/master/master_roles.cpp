@@ -78,7 +78,7 @@ bool read_by_number(int file, int key_field_slot, const uint8_t* value, int n, u
   std::memset(image, ' ', sizeof image);
   std::memcpy(image + d->offset, value, size_t(n));
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  build_key(key_no, image, key);
+  (void)build_key(key_no, image, key);
   return read_equal(key_no, key, out) == 0;
 }
 

@@ -127,7 +127,7 @@ void copy_help_text(Editor& e) {
   // The old number is let go: the blank text that opening it put there
   // goes, and its lock with it.
   if (e.t.length_as_read == 0) delete_stored_text(e.t);
-  store::set_lock_mode(0);
+  (void)store::set_lock_mode(0);
   lock_text(copy);
   e.t = std::move(copy);
 }

@@ -92,7 +92,7 @@ int import_help_texts(const char* delivered, const char* record_path) {
   std::map<unsigned, uint32_t> record = as_read;
   int width = ui::help_line_width();
   int changed = 0, failed = 0;
-  store::begin_batch();
+  if (store::begin_batch() != 0) return -1;
   for (const auto& t : texts) {
     uint32_t sum = checksum(t.lines, width);
     std::vector<std::string> stored;
@@ -117,7 +117,9 @@ int import_help_texts(const char* delivered, const char* record_path) {
     record[t.number] = sum;
     ++changed;
   }
-  store::end_batch();
+  // Texts whose writes were not committed are not there: nothing is
+  // recorded as imported then.
+  if (store::end_batch() != 0) return -1;
   if (record != as_read) write_record(record_path, record);  // most starts change nothing
   return failed ? -1 : changed;
 }

@@ -39,7 +39,7 @@ bool read_supplier(const char* number) {
   const store::FieldDescriptor* d = store::field_descriptor(store::F_ALIEFER, S_NUMBER);
   std::memcpy(image + (d ? d->offset : 0), number, 5);
   uint8_t key[64] = {};
-  store::build_key(key_no, image, key);
+  (void)store::build_key(key_no, image, key);
   return store::read_equal(key_no, key, record) == 0;
 }
 
@@ -87,9 +87,9 @@ void show_supplier_status(const char* number) {
   char wanted[5];
   std::memset(wanted, ' ', 5);
   for (int i = 0; i < 5 && number && number[i]; ++i) wanted[i] = number[i];
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   if (read_supplier(wanted)) {
-    store::set_lock_mode(1);
+    (void)store::set_lock_mode(1);
     std::string found = store::get_text(store::F_ALIEFER, S_NUMBER);
     std::string name = store::get_text(store::F_ALIEFER, S_NAME);
     std::memset(s.current_supplier, ' ', 5);
@@ -102,7 +102,7 @@ void show_supplier_status(const char* number) {
     std::memcpy(s.supplier_name, "kein Lieferant       ", 21);
   }
   s.supplier_name[40] = 0;
-  store::set_lock_mode(0);
+  (void)store::set_lock_mode(0);
   const char* tag = shell_state().command_line_tag;
   for (int p = 0; p < 4; ++p) {
     uint8_t* page = ui::page_memory(p);

@@ -11,8 +11,8 @@ enum FileSlot {
   F_TERMINE, F_ALIEFER, F_WARTUNG, F_WARTEXT, F_KUNPREIS, F_HILFTEXT, F_AUFMAT,
 };
 
-const char* file_name(int slot);  // "" for the empty entries 23..29
+[[nodiscard]] const char* file_name(int slot);  // "" for the empty entries 23..29
 // Store key number of key slot 1..4 (1..5 for aartikel) of a file; 0: none.
-int key_number(int slot, int key_slot);
+[[nodiscard]] int key_number(int slot, int key_slot);
 
 }  // namespace store

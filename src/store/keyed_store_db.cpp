@@ -287,7 +287,7 @@ int last_error_file() { return ks::state().error_file; }
 const char* last_error_name() { return ks::state().error_name.c_str(); }
 
 int open_file_set_decl(const FileSetDecl& decl, const char* database_path) {
-  if (ks::state().db) close_file_set();  // commits what a batch still holds
+  if (ks::state().db) (void)close_file_set();  // commits what a batch still holds; the new set is what is asked
   ks::reset_state();
   if (int e = ks::check_decl(decl)) return e;
   ks::KeyedStoreState& S = ks::state();

@@ -60,7 +60,7 @@ bool scan_init_field(PrefixScan& s, int file, int key_slot, int field_slot, cons
   std::memset(probe, ' ', sizeof probe);
   if (len > 0) std::memcpy(probe + d->offset, text, size_t(len));
   uint8_t key[128];
-  store::build_key(key_no, probe, key);
+  (void)store::build_key(key_no, probe, key);
   scan_init(s, file, key_no, key, len, accept);
   return true;
 }

@@ -20,14 +20,13 @@ int find_text(uint16_t help_no, std::vector<uint8_t>& record) {
   image[0] = uint8_t(help_no & 0xFF);  // the key lies as the number is stored: low byte first
   image[1] = uint8_t(help_no >> 8);
   uint8_t key[128] = {};
-  store::build_key(help_key(), image.data(), key);
+  (void)store::build_key(help_key(), image.data(), key);
   int rc = store::read_equal(help_key(), key, image.data());
   if (rc != 0) return rc;
   int len = store::variable_record_length(store::F_HILFTEXT);
   if (len < 0) return store::last_error() ? store::last_error() : store::ERR_NOT_FOUND;
   record.assign(size_t(len), ' ');
-  if (len > 0) store::read_variable_record(store::F_HILFTEXT, record.data(), len);
-  return 0;
+  return len > 0 ? store::read_variable_record(store::F_HILFTEXT, record.data(), len) : 0;
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ bool read_supplier(const uint8_t* number, uint8_t* supplier) {
   std::memset(image, ' ', sizeof image);
   std::memcpy(image + d->offset, number, 5);
   uint8_t key[MAX_LIST_KEY] = {};
-  store::build_key(key_no, image, key);
+  (void)store::build_key(key_no, image, key);
   return store::read_equal(key_no, key, supplier) == 0;
 }
 
@@ -100,7 +100,7 @@ void show_panel(const ListWindow& w, int file, const uint8_t* record) {
     }
     uint8_t supplier[store::WORK_RECORD_SIZE];
     bool found = read_supplier(field_in(record, file, supplier_slot, 5), supplier);
-    store::set_lock_mode(1);
+    (void)store::set_lock_mode(1);
     put_value(row, found ? field_in(supplier, store::F_ALIEFER, 4, 40) : nullptr, 40, room);
     if (file == store::F_WGRUPPE)  // the second line of the supplier's address below its name
       put_value(row + 1, found ? field_in(supplier, store::F_ALIEFER, 7, 40) : nullptr, 40, room);

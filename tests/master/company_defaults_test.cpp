@@ -3,6 +3,7 @@
 #include "master/company_defaults.h"
 
 #include "master_fixture.h"
+#include "support/refused_commit.h"
 
 namespace master_test {
 namespace {
@@ -17,7 +18,7 @@ class CompanyDefaults : public MasterTest {
 
 TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   EXPECT_GT(master::import_company_defaults(), 0);
-  store::read_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
   EXPECT_EQ(store::get_double(store::F_APARAMS, 6), 15.0);       // VAT
   EXPECT_EQ(store::get_int16(store::F_APARAMS, 47), 55);         // page length
   EXPECT_EQ(store::get_int16(store::F_APARAMS, 20), 30);         // first dunning interval
@@ -27,7 +28,7 @@ TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   EXPECT_EQ(store::get_int16(store::F_APARAMS, 156), 999);
   EXPECT_EQ(store::get_trimmed(store::F_APARAMS, 157), "10000");  // booking file debtor account
   EXPECT_EQ(store::get_text(store::F_APARAMS, 1), std::string(40, ' '));  // not given: blank
-  store::read_single_record(store::F_TEXTPARM);
+  ASSERT_EQ(store::read_single_record(store::F_TEXTPARM), 0);
   // Every assigned text exists.
   for (int slot = 0; slot < 18; ++slot) {
     std::string number = store::get_text(store::F_TEXTPARM, slot);
@@ -36,7 +37,7 @@ TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   }
   EXPECT_EQ(stored_lines(store::F_LANGTEXT, "ANGKOPF ")[0], "Sehr geehrte Damen und Herren,");
   // The shell derives its settings from them as at every start.
-  store::read_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
   store::derive_company_settings();
   EXPECT_EQ(store::company_settings().price_decimals, 2);
   EXPECT_STREQ(store::company_settings().order_number_text, "100001");
@@ -46,15 +47,15 @@ TEST_F(CompanyDefaults, OnlyOnceAndNeverOverTheUsersData) {
   store_lines(store::F_LANGTEXT, "ANGKOPF ", {"Eigener Kopftext"});
   EXPECT_GT(master::import_company_defaults(), 0);
   EXPECT_EQ(stored_lines(store::F_LANGTEXT, "ANGKOPF "), std::vector<std::string>{"Eigener Kopftext"});
-  store::read_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
   store::set_double(store::F_APARAMS, 6, 16);
-  store::write_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::write_single_record(store::F_APARAMS), 0);
   master::TextRecord t;
   master::init_text(t, store::F_LANGTEXT, "RGFUSS  ", 8);
   ASSERT_EQ(master::read_text(t), 0);
-  store::delete_variable_record(store::F_LANGTEXT);  // the user removed a sample text
+  ASSERT_EQ(store::delete_variable_record(store::F_LANGTEXT), 0);  // the user removed a sample text
   EXPECT_EQ(master::import_company_defaults(), 0);
-  store::read_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
   EXPECT_EQ(store::get_double(store::F_APARAMS, 6), 16.0);
   EXPECT_FALSE(text_exists(store::F_LANGTEXT, "RGFUSS  "));
 }
@@ -69,6 +70,18 @@ TEST_F(CompanyDefaults, DamagedOrMissingDeliveryWritesNothing) {
   std::filesystem::remove(dir.path() / master::DELIVERED_DEFAULTS_FILE);
   EXPECT_EQ(master::import_company_defaults(), 0);
   EXPECT_FALSE(aparams_stored());
+}
+
+TEST_F(CompanyDefaults, RefusedCommitIsReportedAndTheNextStartImports) {
+  {
+    testenv::RefusedCommits refused;
+    EXPECT_EQ(master::import_company_defaults(), -1);
+  }
+  EXPECT_FALSE(aparams_stored());
+  EXPECT_FALSE(text_exists(store::F_LANGTEXT, "ANGKOPF "));
+  EXPECT_GT(master::import_company_defaults(), 0);
+  EXPECT_TRUE(aparams_stored());
+  EXPECT_TRUE(text_exists(store::F_LANGTEXT, "ANGKOPF "));
 }
 
 }  // namespace

@@ -68,11 +68,12 @@ class StatusTest : public ScreenTest {
     store::reset_working_records();
     platform::set_time_source([this] { return now; });
     using namespace store;
-    bind_dictionary(F_APARAMS, dictionary({{31, FT_TEXT, 5, 100}, {54, FT_INT16, 2, P_INTERVAL_OFFSET}}));
-    bind_dictionary(F_TERMINE, dictionary({{0, FT_DATE, 8, 2}, {1, FT_TIME, 5, 10}, {2, FT_TEXT, 5, 15},
-                                           {3, FT_TEXT, 40, 20}}));
-    bind_dictionary(F_ALIEFER, dictionary({{0, FT_UPPER, 5, 0}, {4, FT_TEXT, 40, 5}}));
-    bind_dictionary(F_HILFTEXT, dictionary({{0, FT_INT16, 2, 0}, {1, FT_TEXT, HELP_LINE, 2}}));
+    ASSERT_EQ(bind_dictionary(F_APARAMS, dictionary({{31, FT_TEXT, 5, 100}, {54, FT_INT16, 2, P_INTERVAL_OFFSET}})), 0);
+    ASSERT_EQ(bind_dictionary(F_TERMINE, dictionary({{0, FT_DATE, 8, 2}, {1, FT_TIME, 5, 10}, {2, FT_TEXT, 5, 15},
+                                                     {3, FT_TEXT, 40, 20}})),
+              0);
+    ASSERT_EQ(bind_dictionary(F_ALIEFER, dictionary({{0, FT_UPPER, 5, 0}, {4, FT_TEXT, 40, 5}})), 0);
+    ASSERT_EQ(bind_dictionary(F_HILFTEXT, dictionary({{0, FT_INT16, 2, 0}, {1, FT_TEXT, HELP_LINE, 2}})), 0);
     FileSetDecl decl;
     decl.files.push_back(file(F_APARAMS, 1024, false, {}));
     // Appointments: by date and time as stored; by owner, date as jjmmtt and time.
@@ -85,7 +86,7 @@ class StatusTest : public ScreenTest {
   }
 
   void TearDown() override {
-    store::close_file_set();
+    (void)store::close_file_set();
     store::reset_working_records();
     platform::set_time_source({});
     ui::reset_input_state();

@@ -31,7 +31,7 @@ void put_bytes(const char* path, const std::string& b) { std::ofstream(path, std
 // A database of ours with `n` customers, closed.
 void make_store(int n) {
   ASSERT_EQ(store::open_file_set_decl(small_decl()), 0);
-  store::begin_batch();
+  ASSERT_EQ(store::begin_batch(), 0);
   for (int i = 0; i < n; ++i) {
     char no[16];
     std::snprintf(no, sizeof no, "%05d", i);
@@ -160,7 +160,7 @@ TEST(DeliveredFileSet, OpensFromItsParameterFileAndIsCreatedEmptyAtFirstStart) {
   EXPECT_EQ(store::open_file_set("AUFTRAG.CTP"), 0);
   EXPECT_TRUE(progress().calls.empty());
   store::set_rebuild_progress(nullptr);
-  store::close_file_set();
+  (void)store::close_file_set();
   EXPECT_EQ(store::open_file_set("FEHLT.CTP"), 102);
   EXPECT_FALSE(store::file_set_open());
 }

@@ -224,7 +224,7 @@ TEST_F(Operations, IndexOnlyOperationsLeaveTheCurrentRecord) {
   EXPECT_EQ(store::less_key(30, number("A00010").data(), k.data()), 0);
   // next_key goes on from the last key found; a failed search keeps it.
   EXPECT_EQ(store::next_key(30, k.data()), first + 4);
-  store::greater_key(30, number("A00041").data(), k.data());
+  ASSERT_EQ(store::greater_key(30, number("A00041").data(), k.data()), first + 4);
   EXPECT_EQ(store::next_key(30, k.data()), first + 5);
   EXPECT_EQ(store::current_position(3), current);
   ASSERT_EQ(store::read_next(30, r.data()), 0);
