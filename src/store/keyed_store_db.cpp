@@ -204,12 +204,6 @@ void reset_state() {
   S.progress = progress;
 }
 
-int fail(int error, int file) {
-  state().error = error;
-  state().error_file = file;
-  return error;
-}
-
 int ok() {
   state().error = 0;
   return 0;

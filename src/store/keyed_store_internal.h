@@ -99,8 +99,13 @@ struct KeyedStoreState {
 KeyedStoreState& state();
 void reset_state();  // closes everything
 
-// Errors: set last_error / last_error_file and return the number.
-int fail(int error, int file);
+// Errors: set last_error / last_error_file and return the number (inline,
+// so that the compiler sees a failure is never 0).
+inline int fail(int error, int file) {
+  state().error = error;
+  state().error_file = file;
+  return error;
+}
 int ok();
 int map_sqlite(int rc);
 // A failed statement: maps its code and notes it as the store's error.

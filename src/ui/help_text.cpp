@@ -54,8 +54,8 @@ int read_help_text(uint16_t help_no, std::vector<std::string>& lines) {
 int write_help_text(uint16_t help_no, const std::vector<std::string>& lines) {
   int w = help_line_width();
   std::vector<uint8_t> record(HELP_KEY_LENGTH + size_t(w) * std::max<size_t>(lines.size(), 1), ' ');
-  record[0] = uint8_t(help_no & 0xFF);
-  record[1] = uint8_t(help_no >> 8);
+  record.at(0) = uint8_t(help_no & 0xFF);
+  record.at(1) = uint8_t(help_no >> 8);
   for (size_t i = 0; i < lines.size(); ++i)
     std::memcpy(&record[HELP_KEY_LENGTH + i * size_t(w)], lines[i].data(), std::min(lines[i].size(), size_t(w)));
   std::vector<uint8_t> old;

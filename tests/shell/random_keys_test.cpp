@@ -177,6 +177,6 @@ TEST_P(RandomKeysInModule, ModuleSurvivesAndLeavesNoWindowOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, RandomKeysInModule, ::testing::ValuesIn(MODULES),
-                         [](const ::testing::TestParamInfo<Module>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Module>& p) { return std::string(p.param.name); });
 
 }  // namespace

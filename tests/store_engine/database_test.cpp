@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <tuple>
 
 #include "platform/cp437.h"
@@ -23,7 +24,9 @@ store::FileSetDecl small_decl() {
 
 std::string bytes_of(const char* path) {
   std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
+  std::ostringstream in;
+  in << f.rdbuf();
+  return in.str();
 }
 
 void put_bytes(const char* path, const std::string& b) { std::ofstream(path, std::ios::binary) << b; }

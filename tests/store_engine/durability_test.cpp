@@ -24,7 +24,7 @@ store::FileSetDecl journal_decl() {
 }
 
 std::string id_text(int id) {
-  char b[8];
+  char b[12];
   std::snprintf(b, sizeof b, "%06d", id);
   return b;
 }

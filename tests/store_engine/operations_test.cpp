@@ -23,8 +23,8 @@ class Operations : public fx::StoreTest {
     for (auto [no, group, text] : {std::tuple{"A00010", "B", "Schraube"}, {"A00020", "A", "Mutter"},
                                    {"A00030", "B", "Dübel"_cp}, {"A00040", "C", "Nagel"},
                                    {"A00050", "B", "Bolzen"}, {"A00060", "A", "Scheibe"}}) {
-      Bytes r = fx::rec(LEN, {{0, no}, {6, group}, {12, text}});
-      ASSERT_EQ(store::add_record(3, r.data()), 0);
+      Bytes rec = fx::rec(LEN, {{0, no}, {6, group}, {12, text}});
+      ASSERT_EQ(store::add_record(3, rec.data()), 0);
     }
   }
   Bytes number(const char* no) { return fx::padded(no, 6); }

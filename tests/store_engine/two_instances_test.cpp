@@ -21,9 +21,9 @@ class TwoInstances : public fx::StoreTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(store::open_file_set_decl(counters()), 0);
-    Bytes r = fx::rec(16, {{0, "AUFT"}});
-    std::memset(r.data() + 8, 0, 4);
-    ASSERT_EQ(store::add_record(0, r.data()), 0);
+    Bytes counter = fx::rec(16, {{0, "AUFT"}});
+    std::memset(counter.data() + 8, 0, 4);
+    ASSERT_EQ(store::add_record(0, counter.data()), 0);
     Bytes p(64, 'p');
     ASSERT_EQ(store::write_at(PARAMS, 1024, p.data()), 0);
     ASSERT_EQ(store::close_file_set(), 0);
@@ -36,15 +36,15 @@ TEST_F(TwoInstances, RecordReadUnderLockGives42ToTheOtherUntilReleasedOrItsHolde
   fx::Pipe to_child, from_child;
   pid_t holder = fx::spawn([&] {
     if (store::open_file_set_decl(counters()) != 0) return 1;
-    Bytes r(64);
+    Bytes held(64);
     (void)store::set_lock_mode(2);
-    int rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), r.data());
+    int rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), held.data());
     if (rc == 0) rc = store::lock_record(PARAMS, 1024, 1);
     from_child.put(rc);
     int32_t command;
     while (to_child.get(command)) {
       if (command == 'R') rc = store::set_lock_mode(1);
-      else rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), r.data());
+      else rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), held.data());
       from_child.put(rc);
     }
     return 0;
@@ -92,8 +92,8 @@ TEST_F(TwoInstances, StartsWhileTheOtherIsInTheMiddleOfABatch) {
   pid_t importer = fx::spawn([&] {
     if (store::open_file_set_decl(counters()) != 0) return 1;
     if (store::begin_batch() != 0) return 2;
-    Bytes r = fx::rec(16, {{0, "NEU1"}});
-    from_child.put(store::add_record(0, r.data()));
+    Bytes added = fx::rec(16, {{0, "NEU1"}});
+    from_child.put(store::add_record(0, added.data()));
     int32_t command;
     to_child.get(command);
     from_child.put(store::end_batch());
