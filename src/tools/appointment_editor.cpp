@@ -122,7 +122,7 @@ struct Editor {
   }
 
   void take_back_placeholder() {
-    if (placeholder) delete_appointment(stored);
+    if (placeholder && delete_appointment(stored) != 0) ui::report_file_error(store::F_TERMINE);
     placeholder = false;
   }
 
@@ -176,7 +176,7 @@ struct Editor {
     } else {
       // The new record first: the old one goes only when it is written.
       e = add_appointment(a);
-      if (e == 0 && on_file) delete_appointment(stored);
+      if (e == 0 && on_file) e = delete_appointment(stored);
     }
     if (e == 0) e = store::flush_disk_buffers();
     if (e != 0) ui::report_file_error(store::F_TERMINE);
