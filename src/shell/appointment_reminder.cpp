@@ -51,7 +51,8 @@ void check_appointment_reminder(const char* time_text) {
              std::memcmp(found, wanted, MINUTE_KEY_BYTES) == 0;
   if (current > 0) {
     std::vector<uint8_t> scratch(size);
-    (void)store::read_at(store::F_TERMINE, current, scratch.data());  // the module's current record again; one gone meanwhile has none
+    // The module's current record again; one gone meanwhile has none.
+    (void)store::read_at(store::F_TERMINE, current, scratch.data());
   }
   if (!due) return;
 

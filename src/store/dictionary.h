@@ -66,7 +66,8 @@ constexpr int MAX_FIELD_SLOT = 1023;
 // Absurd means: a negative count, an unknown field type, a negative length
 // or offset, a field slot beyond MAX_FIELD_SLOT, a key slot beyond 5.
 // `header.descriptor_count` is set to the number of descriptors taken.
-[[nodiscard]] int parse_dictionary(std::string_view bytes, DictionaryHeader& header, std::vector<FieldDescriptor>& fields);
+[[nodiscard]] int parse_dictionary(std::string_view bytes, DictionaryHeader& header,
+                                   std::vector<FieldDescriptor>& fields);
 // Parses a dictionary image and binds it to a file slot (0 or -1; on -1
 // the slot has no dictionary).
 [[nodiscard]] int bind_dictionary(int file_slot, std::string_view bytes);
