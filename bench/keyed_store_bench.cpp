@@ -209,7 +209,9 @@ void measure(const Data& d, const fs::path& dir, Rates& ours_rates, Rates& raw_r
   std::vector<uint8_t> buf(1024), key(80);
   Timer ours, plain;
 
-  ours.run([] { store::begin_batch(); });
+  ours.run([] {
+    if (store::begin_batch() != 0) die("begin_batch failed");
+  });
   plain.run([&] { check(sqlite3_exec(raw.db, "BEGIN", nullptr, nullptr, nullptr), raw.db); });
   for (long at = 0; at < n; at += SLICE) {
     long end = std::min(n, at + SLICE);
@@ -234,7 +236,7 @@ void measure(const Data& d, const fs::path& dir, Rates& ours_rates, Rates& raw_r
     ours.run([&] {
       for (long i = at; i < end; ++i) {
         const uint8_t* rec = d.records[d.lookup_order[size_t(i)]].data();
-        store::build_key(KEY1, rec, key.data());
+        (void)store::build_key(KEY1, rec, key.data());
         if (store::read_equal(KEY1, key.data(), buf.data()) != 0) die("read_equal failed");
       }
     });
@@ -267,7 +269,7 @@ void measure(const Data& d, const fs::path& dir, Rates& ours_rates, Rates& raw_r
   if (seen_ours != n || seen_raw != n) die("scan incomplete");
   ours_rates.scan = double(n) / ours.total;
   raw_rates.scan = double(n) / plain.total;
-  store::close_file_set();
+  if (store::close_file_set() != 0) die("close failed");
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ std::string customer_address(const uint8_t* invoice) {
   std::memcpy(image, customer, sizeof image);
   std::memcpy(image + key_field->offset, invoice + number->offset, 5);
   uint8_t key[MAX_LIST_KEY] = {};
-  store::build_key(key_no, image, key);
+  (void)store::build_key(key_no, image, key);
   if (store::read_equal(key_no, key, customer) != 0) return "";
-  store::set_lock_mode(1);
+  (void)store::set_lock_mode(1);
   std::string out;
   for (int slot : {slots::akunden::VORNAME, slots::akunden::NAME, slots::akunden::STRASSE, slots::akunden::ORT}) {
     std::string part = trimmed_field(store::F_AKUNDEN, slot, customer, slot == slots::akunden::VORNAME ? 20 : 40);
@@ -76,7 +76,7 @@ struct InvoiceList {
 
   bool settled(long pos) {
     if (store::read_at(store::F_AREBU, pos, record) != 0) return true;
-    store::set_lock_mode(1);
+    (void)store::set_lock_mode(1);
     const store::FieldDescriptor* d = store::field_descriptor(store::F_AREBU, slots::arebu::ERLEDIGT);
     return d && record[d->offset] == 'J';
   }
@@ -104,8 +104,9 @@ struct InvoiceList {
     row = Row{};
     row.position = pos;
     std::memcpy(row.key, key, MAX_LIST_KEY);
-    store::read_at(store::F_AREBU, pos, record);
-    store::set_lock_mode(1);
+    int rc = store::read_at(store::F_AREBU, pos, record);
+    (void)store::set_lock_mode(1);
+    if (rc != 0) return;  // gone meanwhile: a blank row
     std::string invoice = trimmed_field(store::F_AREBU, slots::arebu::RECHNUNGSNR, record, 6);
     std::string order = trimmed_field(store::F_AREBU, slots::arebu::AUFTRAGSNR, record, 6);
     std::string address = customer_address(record);
@@ -178,11 +179,11 @@ int list_open_invoices(int key_slot, const uint8_t* text, int n) {
   l.walk.prefix_length = n;
   if (!l.walk.key_no) return 1;
   set_cursor_size(0);
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   uint8_t key[MAX_LIST_KEY] = {};
   long pos = l.first_open(key);
   if (pos <= 0) {
-    store::set_lock_mode(0);
+    (void)store::set_lock_mode(0);
     set_cursor_size(7);
     return 1;
   }
@@ -235,7 +236,7 @@ int list_open_invoices(int key_slot, const uint8_t* text, int n) {
     }
     close_window();
   }
-  store::set_lock_mode(0);
+  (void)store::set_lock_mode(0);
   set_cursor_size(7);
   return result;
 }

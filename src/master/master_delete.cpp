@@ -75,21 +75,20 @@ int delete_scan(Cascade& c, int file, int key_slot, const uint8_t* key, int pref
   int key_no = key_number(file, key_slot);
   if (!key_no || prefix <= 0) return 0;
   uint8_t record[WORK_RECORD_SIZE];
-  select_set(set);
-  set_lock_mode(2);
+  if (int e = select_set(set)) return c.fail(file, e);
+  (void)set_lock_mode(2);
   int rc = set_first(key_no, key, record, prefix);
   int error = 0;
   while (rc == 0) {
     if (each && (error = each(c, record)) != 0) break;
-    select_set(set);
-    if ((error = delete_record(file)) != 0) break;
-    set_lock_mode(1);
+    if ((error = select_set(set)) != 0 || (error = delete_record(file)) != 0) break;
+    (void)set_lock_mode(1);
     rc = set_next(key_no, record);
   }
   if (error == 0 && rc != ERR_NOT_FOUND && rc != 0) error = rc;
   // Shown while the store still tells what failed.
   c.fail(file, error);
-  set_lock_mode(0);
+  (void)set_lock_mode(0);
   return error;
 }
 
@@ -180,8 +179,8 @@ int delete_customer_dependants(Cascade& c, int text_file) {
 
 int delete_master_record(int file, int additional_text_file) {
   if (ui::ask_yes_no(" Wirklich löschen  (J/N) : "_cp, 'N') != 'J') return 1;
-  allocate_sets(2);
   Cascade c;
+  if (int e = allocate_sets(2)) return c.fail(file, e);
   int rc = 0;
   if (file == F_ALIEFER) {
     if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J')
@@ -201,14 +200,15 @@ int delete_master_record(int file, int additional_text_file) {
   if (rc == 0) {
     // The record itself, read again so that it is the file's current one.
     uint8_t fresh[WORK_RECORD_SIZE];
-    set_lock_mode(2);
+    (void)set_lock_mode(2);
     rc = read_by_primary_key(file, record_of(file), fresh);
     if (rc == 0) rc = delete_record(file);
     c.fail(file, rc);
-    set_lock_mode(0);
+    (void)set_lock_mode(0);
   }
-  free_sets();
-  flush_disk_buffers();
+  (void)free_sets();  // fails only with no file set open
+  int flushed = flush_disk_buffers();
+  if (rc == 0) rc = c.fail(file, flushed);
   return rc;
 }
 

@@ -100,8 +100,8 @@ bool step_record(Editor& e, bool down) {
   if (read_by_primary_key(e.file, record_of(e.file), record) != 0) return false;
   if ((down ? read_next(key_no, record) : read_previous(key_no, record)) != 0) return false;
   uint8_t key[KEY_BUFFER_SIZE] = {}, found[KEY_BUFFER_SIZE] = {};
-  build_key(key_no, record_of(e.file), key);
-  build_key(key_no, record, found);
+  (void)build_key(key_no, record_of(e.file), key);
+  (void)build_key(key_no, record, found);
   if (!same_scope(e.file, e.search_key_slot, key, found)) return false;
   if (read_by_primary_key(e.file, record, before_image(e.file)) != 0) return false;
   std::memcpy(record_of(e.file), before_image(e.file), WORK_RECORD_SIZE);

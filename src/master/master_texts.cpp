@@ -89,7 +89,7 @@ void delete_additional_text(int file) {
   additional_text_key(file, key);
   TextRecord t;
   if (!init_text(t, text_file, key, ADDITIONAL_KEY)) return;
-  if (read_text(t) == 0) delete_stored_text(t);
+  if (read_text(t) == 0 && delete_stored_text(t) != 0) ui::report_file_error(text_file);
 }
 
 }  // namespace master

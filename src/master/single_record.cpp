@@ -173,7 +173,10 @@ void edit_single_record(int file) {
       break;
     }
 
-  store::read_single_record(file);
+  if (store::read_single_record(file) != 0) {
+    ui::report_file_error(file);
+    return;
+  }
   std::vector<uint8_t> as_read(store::record_of(file), store::record_of(file) + store::WORK_RECORD_SIZE);
   ui::BoxScope box;
   ui::show_page(0);

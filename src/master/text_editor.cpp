@@ -96,7 +96,10 @@ bool delete_current_line(Editor& e) {
     return false;
   }
   if (ui::ask_yes_no("Text komplett löschen (J/N) : "_cp, 'N') != 'J') return false;
-  delete_stored_text(t);
+  if (delete_stored_text(t) != 0) {
+    ui::report_file_error(t.file);
+    return false;
+  }
   return true;
 }
 
@@ -127,9 +130,9 @@ void copy_help_text(Editor& e) {
   }
   // The old number is let go: the blank text that opening it put there
   // goes, and its lock with it.
-  if (e.t.length_as_read == 0) delete_stored_text(e.t);
-  store::set_lock_mode(0);
-  lock_text(copy);
+  if (e.t.length_as_read == 0) (void)delete_stored_text(e.t);  // one left behind is blank
+  (void)store::set_lock_mode(0);
+  if (lock_text(copy) != 0) ui::report_file_error(copy.file);
   e.t = std::move(copy);
 }
 

@@ -39,7 +39,7 @@ int position_on(const TextRecord& t) {
   }
   std::memcpy(image.data(), t.bytes.data(), size_t(std::min(t.length(), int(image.size()))));
   uint8_t key[KEY_BUFFER] = {};
-  store::build_key(text_key(t), image.data(), key);
+  (void)store::build_key(text_key(t), image.data(), key);
   return store::read_equal(text_key(t), key, image.data());
 }
 
@@ -121,7 +121,7 @@ int read_text(TextRecord& t) {
 }
 
 int open_text(TextRecord& t) {
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   int rc = position_on(t);
   if (rc == store::ERR_NOT_FOUND) {
     // Added at once, so that a second instance finds it and its lock.
@@ -134,7 +134,7 @@ int open_text(TextRecord& t) {
     if (rc == store::ERR_NOT_FOUND) rc = added ? added : rc;
   }
   if (rc == 0) rc = load_current(t);
-  if (rc != 0) store::set_lock_mode(0);
+  if (rc != 0) (void)store::set_lock_mode(0);
   return rc;
 }
 
@@ -144,7 +144,7 @@ int store_text(TextRecord& t) {
   n = t.lines();
   // Help and special functions may have read other records of this file
   // meanwhile: find the text again before it is changed.
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   int rc = position_on(t);
   if (rc == 0) {
     // The store keeps a variable-length record of any length, so a text
@@ -156,23 +156,23 @@ int store_text(TextRecord& t) {
     rc = n > 0 ? store::add_variable_record(t.file, t.bytes.data(), t.length()) : 0;
   }
   if (rc == 0) t.length_as_read = n > 0 ? t.length() : 0;
-  store::set_lock_mode(0);
-  store::flush_disk_buffers();
-  return rc;
+  (void)store::set_lock_mode(0);
+  int flushed = store::flush_disk_buffers();
+  return rc ? rc : flushed;
 }
 
 int lock_text(const TextRecord& t) {
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   return position_on(t);
 }
 
 int delete_stored_text(const TextRecord& t) {
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   int rc = position_on(t);
   if (rc == 0) rc = store::delete_variable_record(t.file);
-  store::set_lock_mode(0);
-  store::flush_disk_buffers();
-  return rc;
+  (void)store::set_lock_mode(0);
+  int flushed = store::flush_disk_buffers();
+  return rc ? rc : flushed;
 }
 
 int replace_stored_text(TextRecord& t) {
@@ -183,8 +183,8 @@ int replace_stored_text(TextRecord& t) {
     t.length_as_read = t.length();
     position_on(t);  // current and locked again, as the editor expects
   }
-  store::flush_disk_buffers();
-  return rc;
+  int flushed = store::flush_disk_buffers();
+  return rc ? rc : flushed;
 }
 
 }  // namespace master

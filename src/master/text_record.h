@@ -35,29 +35,29 @@ bool set_line_count(TextRecord& t, int n);
 
 // Reads the text without locking. 0, 101 when there is none, else the
 // store's error. Sets length_as_read.
-int read_text(TextRecord& t);
+[[nodiscard]] int read_text(TextRecord& t);
 
 // Opens the text for editing: lock mode 2 and a keyed read. A missing text
 // is added at once as the one-line blank text (so that another instance
 // sees it as being edited); length_as_read then stays 0. 0, 42 when another
 // instance holds it, 101 when it could not be added, else the store's
 // error. Lock mode is back at 0 on every failure.
-int open_text(TextRecord& t);
+[[nodiscard]] int open_text(TextRecord& t);
 
 // Stores as the editor leaves: a blank last line of a text whose length
 // changed is dropped; the text is rewritten with its length, or deleted
 // when no line is left. Lock mode 0 and a commit follow. 0 or the store's
 // error; on an error the stored text is as it was.
-int store_text(TextRecord& t);
+[[nodiscard]] int store_text(TextRecord& t);
 
 // Lock mode 2 and the text made current (and locked) again.
-int lock_text(const TextRecord& t);
+[[nodiscard]] int lock_text(const TextRecord& t);
 
 // Deletes the text (positioned by its key) and releases its lock.
-int delete_stored_text(const TextRecord& t);
+[[nodiscard]] int delete_stored_text(const TextRecord& t);
 
 // Adds the text under its key, replacing one that is there (help texts
 // copied to another number). 0 or the store's error.
-int replace_stored_text(TextRecord& t);
+[[nodiscard]] int replace_stored_text(TextRecord& t);
 
 }  // namespace master

@@ -42,7 +42,7 @@ void check_appointment_reminder(const char* time_text) {
   std::memcpy(&probe[size_t(offset_of(slots::termine::ZEIT))], time_text, 5);
   std::memset(&probe[size_t(offset_of(slots::termine::INHABER))], ' ', 5);
   uint8_t wanted[128] = {}, found[128] = {};
-  store::build_key(key_no, probe.data(), wanted);
+  (void)store::build_key(key_no, probe.data(), wanted);
 
   long current = store::current_position(store::F_TERMINE);
   std::vector<uint8_t> record(size, ' ');
@@ -51,7 +51,8 @@ void check_appointment_reminder(const char* time_text) {
              std::memcmp(found, wanted, MINUTE_KEY_BYTES) == 0;
   if (current > 0) {
     std::vector<uint8_t> scratch(size);
-    store::read_at(store::F_TERMINE, current, scratch.data());
+    // The module's current record again; one gone meanwhile has none.
+    (void)store::read_at(store::F_TERMINE, current, scratch.data());
   }
   if (!due) return;
 

@@ -8,12 +8,13 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace shell {
 
 void rederive_parameters() {
-  store::read_single_record(store::F_APARAMS);
+  if (store::read_single_record(store::F_APARAMS) != 0) ui::report_file_error(store::F_APARAMS);
   store::derive_company_settings();
 }
 
@@ -49,7 +50,7 @@ void run_action(const ItemAction& a, const char* item_text) {
     case A::TEXT_FILES: text_file_menu(a.arg, a.arg2); break;
     case A::SINGLE_RECORD:
       edit_single_record(a.arg);
-      store::flush_disk_buffers();
+      (void)store::flush_disk_buffers();  // the record's write committed and told its own result
       rederive_parameters();
       break;
     case A::MATCHCODE_LIST: print_matchcode_list(a.arg); break;

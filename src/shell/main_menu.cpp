@@ -15,6 +15,11 @@ namespace shell {
 
 namespace {
 
+// After each item. Without a file set there is nothing to commit.
+void commit_point() {
+  if (store::file_set_open() && store::flush_disk_buffers() != 0) ui::report_file_error(-1);
+}
+
 int open_menu(const MenuDef& m, const char* const* table, int item, int mode) {
   return ui::pull_down_menu(table, m.count, item, m.top, m.left, mode, m.help_base);
 }
@@ -76,7 +81,7 @@ LevelEnd run_second_level(const MenuDef& first, int item, const MenuDef& second)
     } else {
       run_action(a, table[r]);
     }
-    store::flush_disk_buffers();
+    commit_point();
     redraw_bar();
     if (ends_level) return LevelEnd::STAY;
     open_menu(first, first.table, item, ui::MENU_DRAW_ONLY);
@@ -110,7 +115,7 @@ void run_pull_down(int bar) {
       case Action::TEXT_FILES:
         // The text file menu opens over the pull-down, which stays open.
         run_action(a, m.table[r]);
-        store::flush_disk_buffers();
+        commit_point();
         redraw_bar();
         ui::close_window();
         break;
@@ -122,7 +127,7 @@ void run_pull_down(int bar) {
       default:
         ui::close_window();
         run_action(a, m.table[r]);
-        store::flush_disk_buffers();
+        commit_point();
         redraw_bar();
         break;
     }

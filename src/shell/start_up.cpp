@@ -41,7 +41,7 @@ bool file_exists(const char* name) {
 }
 
 // Exit actions, registered in this order and run in the reverse one.
-void close_data_files() { store::close_file_set(); }
+void close_data_files() { (void)store::close_file_set(); }  // at exit; every save has committed itself
 
 void release_buffers() {
   ui::release_screen_buffers();
@@ -147,7 +147,7 @@ void prepare_program(int argc, char** argv) {
   (void)import_help_texts();  // the program works without them, and the next start tries again
   import_defaults_or_stop();  // a new company starts with usable parameters and texts
   // 9., 10. Company parameters and the settings derived from them.
-  store::read_single_record(store::F_APARAMS);
+  if (store::read_single_record(store::F_APARAMS) != 0) ui::report_file_error(store::F_APARAMS);
   store::derive_company_settings();
   // 11. Cursor, border, colours.
   ui::set_cursor_size(7);

@@ -81,9 +81,9 @@ void show_supplier_status(const char* number) {
   char wanted[5];
   std::memset(wanted, ' ', 5);
   for (int i = 0; i < 5 && number && number[i]; ++i) wanted[i] = number[i];
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   if (read_supplier(wanted)) {
-    store::set_lock_mode(1);
+    (void)store::set_lock_mode(1);
     std::string found = store::get_text(store::F_ALIEFER, slots::aliefer::NUMMER);
     std::string name = store::get_text(store::F_ALIEFER, slots::aliefer::NAME);
     std::memset(s.current_supplier, ' ', 5);
@@ -96,7 +96,7 @@ void show_supplier_status(const char* number) {
     std::memcpy(s.supplier_name, "kein Lieferant       ", 21);
   }
   s.supplier_name[40] = 0;
-  store::set_lock_mode(0);
+  (void)store::set_lock_mode(0);
   const char* tag = shell_state().command_line_tag;
   for (int p = 0; p < 4; ++p) {
     uint8_t* page = ui::page_memory(p);

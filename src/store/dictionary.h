@@ -59,37 +59,38 @@ constexpr int MAX_FIELD_SLOT = 1023;
 
 // Bytes a field of this type occupies in the record: the length for text,
 // 8 for dates, 5 for times, else the size of the number.
-int field_storage_size(int type, int length);
+[[nodiscard]] int field_storage_size(int type, int length);
 
 // Parses a dictionary image; 0 or -1 (short, absurd counts, offsets past
 // the working record). At most MAX_DESCRIPTORS descriptors are taken.
 // Absurd means: a negative count, an unknown field type, a negative length
 // or offset, a field slot beyond MAX_FIELD_SLOT, a key slot beyond 5.
 // `header.descriptor_count` is set to the number of descriptors taken.
-int parse_dictionary(std::string_view bytes, DictionaryHeader& header, std::vector<FieldDescriptor>& fields);
+[[nodiscard]] int parse_dictionary(std::string_view bytes, DictionaryHeader& header,
+                                   std::vector<FieldDescriptor>& fields);
 // Parses a dictionary image and binds it to a file slot (0 or -1; on -1
 // the slot has no dictionary).
-int bind_dictionary(int file_slot, std::string_view bytes);
+[[nodiscard]] int bind_dictionary(int file_slot, std::string_view bytes);
 // Loads "<file name>.par" from the working directory and binds it.
-int load_dictionary(int file_slot);
+[[nodiscard]] int load_dictionary(int file_slot);
 void release_dictionaries();
 
 // Typed access to field slots of a file's working record.
-uint8_t* field_ptr(int file, int slot);  // nullptr when the slot is undefined
-const FieldDescriptor* field_descriptor(int file, int slot);
-int field_length(int file, int slot);
-std::string get_text(int file, int slot);            // the full width, padding kept
-std::string get_trimmed(int file, int slot);         // trailing blanks removed
+[[nodiscard]] uint8_t* field_ptr(int file, int slot);  // nullptr when the slot is undefined
+[[nodiscard]] const FieldDescriptor* field_descriptor(int file, int slot);
+[[nodiscard]] int field_length(int file, int slot);
+[[nodiscard]] std::string get_text(int file, int slot);            // the full width, padding kept
+[[nodiscard]] std::string get_trimmed(int file, int slot);         // trailing blanks removed
 void set_text(int file, int slot, std::string_view text);  // blank padded / cut
-bool text_empty(int file, int slot);                 // first character below '!'
-int16_t get_int16(int file, int slot);
+[[nodiscard]] bool text_empty(int file, int slot);                 // first character below '!'
+[[nodiscard]] int16_t get_int16(int file, int slot);
 void set_int16(int file, int slot, int16_t v);
-int32_t get_int32(int file, int slot);
+[[nodiscard]] int32_t get_int32(int file, int slot);
 void set_int32(int file, int slot, int32_t v);
-float get_float(int file, int slot);
+[[nodiscard]] float get_float(int file, int slot);
 void set_float(int file, int slot, float v);
-double get_double(int file, int slot);
+[[nodiscard]] double get_double(int file, int slot);
 void set_double(int file, int slot, double v);
-uint8_t* record_of(int file);  // the file's working record
+[[nodiscard]] uint8_t* record_of(int file);  // the file's working record
 
 }  // namespace store

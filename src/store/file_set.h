@@ -53,9 +53,9 @@ struct FileSetDecl {
 // key count (111, or 107 when that makes more than 5). A key longer than 64
 // gives 115. Numbers of data files and keys share one range, 0 up to index
 // file numbers + data files - 1.
-int parse_file_set(std::string_view text, FileSetDecl& out, int& error_file);
+[[nodiscard]] int parse_file_set(std::string_view text, FileSetDecl& out, int& error_file);
 
 // Reads and parses a parameter file; 102 when it cannot be opened.
-int read_file_set(const char* path, FileSetDecl& out, int& error_file);
+[[nodiscard]] int read_file_set(const char* path, FileSetDecl& out, int& error_file);
 
 }  // namespace store

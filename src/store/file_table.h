@@ -10,8 +10,8 @@ constexpr int FILE_TABLE_SIZE = 30;
 
 using enum slots::FileNumber;
 
-const char* file_name(int slot);  // "" for the empty entries 23..29
+[[nodiscard]] const char* file_name(int slot);  // "" for the empty entries 23..29
 // Store key number of key slot 1..4 (1..5 for aartikel) of a file; 0: none.
-int key_number(int slot, int key_slot);
+[[nodiscard]] int key_number(int slot, int key_slot);
 
 }  // namespace store

@@ -55,17 +55,17 @@ constexpr int ERR_KEY_LENGTH = 115;
 constexpr int ERR_BAD_SEGMENT = 116;
 constexpr int MAX_VARIABLE_RECORD = 1 << 20;
 
-int last_error();
-int last_error_file();
+[[nodiscard]] int last_error();
+[[nodiscard]] int last_error_file();
 // The file a database error concerns (the database path), else "".
-const char* last_error_name();
+[[nodiscard]] const char* last_error_name();
 // Behind ERR_RECORDS_CUT: the length of the stored records and the
 // shorter one the parameter file declares.
 struct LengthConflict {
   int stored = 0;
   int declared = 0;
 };
-LengthConflict last_length_conflict();
+[[nodiscard]] LengthConflict last_length_conflict();
 
 // The database's locks hold only on a local file system. The probe
 // returns the statfs type magic of a directory, or -1 when it cannot be
@@ -74,70 +74,71 @@ using FileSystemProbe = long (*)(const char* directory);
 void set_file_system_probe(FileSystemProbe probe);
 // Whether a statfs type magic is one of the network file systems
 // (NFS, SMB/CIFS, AFS, Coda, NCP, 9P, Ceph, Lustre).
-bool network_file_system(long type_magic);
+[[nodiscard]] bool network_file_system(long type_magic);
 
 struct FileSetDecl;
 constexpr const char* DATABASE_NAME = "auftrag.db";  // in the working directory
 
 // Reads the parameter file and opens (creating when missing) every file.
-int open_file_set(const char* ctp_path);
+[[nodiscard]] int open_file_set(const char* ctp_path);
 // The same from a parsed declaration (tests, tools).
-int open_file_set_decl(const FileSetDecl& decl, const char* database_path = DATABASE_NAME);
+[[nodiscard]] int open_file_set_decl(const FileSetDecl& decl, const char* database_path = DATABASE_NAME);
 // Shown while an upgrade rebuilds a changed key from the records.
 void set_rebuild_progress(void (*progress)(const char* file_name, long done, long total));
-int close_file_set();
+[[nodiscard]] int close_file_set();
 bool file_set_open();
-int flush_disk_buffers();  // commit point
+[[nodiscard]] int flush_disk_buffers();  // commit point
 // Integrity of the database and of every key against its record; 0 or
 // ERR_DATABASE with last_error_file the file at fault (-1: the database).
-int check_file_set();
+[[nodiscard]] int check_file_set();
 
 // Keyed reads into `record` (the file's record length is copied).
-int read_equal(int key_no, const void* key, void* record);
-int read_greater_or_equal(int key_no, const void* key, void* record);
-int read_less_or_equal(int key_no, const void* key, void* record);
-int read_greater(int key_no, const void* key, void* record);
-int read_less(int key_no, const void* key, void* record);
-int read_first(int key_no, void* record);
-int read_last(int key_no, void* record);
-int read_next(int key_no, void* record);
-int read_previous(int key_no, void* record);
+[[nodiscard]] int read_equal(int key_no, const void* key, void* record);
+[[nodiscard]] int read_greater_or_equal(int key_no, const void* key, void* record);
+[[nodiscard]] int read_less_or_equal(int key_no, const void* key, void* record);
+[[nodiscard]] int read_greater(int key_no, const void* key, void* record);
+[[nodiscard]] int read_less(int key_no, const void* key, void* record);
+[[nodiscard]] int read_first(int key_no, void* record);
+[[nodiscard]] int read_last(int key_no, void* record);
+[[nodiscard]] int read_next(int key_no, void* record);
+[[nodiscard]] int read_previous(int key_no, void* record);
 
 // Prefix scans.
-int set_first(int key_no, const void* key, void* record, int prefix_len);
-int set_last(int key_no, const void* key, void* record, int prefix_len);
-int set_next(int key_no, void* record);
-int set_previous(int key_no, void* record);
-int set_from_current(int key_no, void* record, int prefix_len);
-int allocate_sets(int n);
-int select_set(int slot);
-int free_sets();
+[[nodiscard]] int set_first(int key_no, const void* key, void* record, int prefix_len);
+[[nodiscard]] int set_last(int key_no, const void* key, void* record, int prefix_len);
+[[nodiscard]] int set_next(int key_no, void* record);
+[[nodiscard]] int set_previous(int key_no, void* record);
+[[nodiscard]] int set_from_current(int key_no, void* record, int prefix_len);
+[[nodiscard]] int allocate_sets(int n);
+[[nodiscard]] int select_set(int slot);
+[[nodiscard]] int free_sets();
 
 // Changes of the current record.
-int add_record(int file, const void* record);
-int rewrite_record(int file, const void* record);
-int delete_record(int file);
+[[nodiscard]] int add_record(int file, const void* record);
+[[nodiscard]] int rewrite_record(int file, const void* record);
+[[nodiscard]] int delete_record(int file);
 
 // Variable-length files.
-int add_variable_record(int file, const void* record, int length);
-int rewrite_variable_record(int file, const void* record, int length);
-int delete_variable_record(int file);
-int variable_record_length(int file);  // length of the current record, or -1
-int read_variable_record(int file, void* buffer, int size);
+[[nodiscard]] int add_variable_record(int file, const void* record, int length);
+[[nodiscard]] int rewrite_variable_record(int file, const void* record, int length);
+[[nodiscard]] int delete_variable_record(int file);
+[[nodiscard]] int variable_record_length(int file);  // length of the current record, or -1
+[[nodiscard]] int read_variable_record(int file, void* buffer, int size);
 
-// Key value of a record image for key `key_no`; returns its length.
-int build_key(int key_no, const void* record, void* key_buffer);
-int key_length(int key_no);
-int key_file(int key_no);  // data file of a key, -1 when unknown
-int record_length(int file);
+// Key value of a record image for key `key_no`; returns its length
+// (ERR_BAD_FILE for an unknown key, whose reads then fail the same way).
+[[nodiscard]] int build_key(int key_no, const void* record, void* key_buffer);
+[[nodiscard]] int key_length(int key_no);
+[[nodiscard]] int key_file(int key_no);  // data file of a key, -1 when unknown
+[[nodiscard]] int record_length(int file);
 
 // Index-only: copy the key found into `key_out` and return the record
 // position (0: none).
-long find_key(int key_no, const void* key, void* key_out);
-long first_key(int key_no, void* key_out);
-long next_key(int key_no, void* key_out);
-long greater_key(int key_no, const void* key, void* key_out);
-long less_key(int key_no, const void* key, void* key_out);
+[[nodiscard]] long find_key(int key_no, const void* key, void* key_out);
+[[nodiscard]] long first_key(int key_no, void* key_out);
+[[nodiscard]] long next_key(int key_no, void* key_out);
+[[nodiscard]] long greater_key(int key_no, const void* key, void* key_out);
+[[nodiscard]] long less_key(int key_no, const void* key, void* key_out);
 
 // Walks one index entry by entry (key values and record positions; no
 // record is read, nothing is locked, the current record and the position
@@ -168,18 +169,19 @@ class IndexWalk {
 };
 
 // Direct access by record position.
-long new_record(int file);
-int read_at(int file, long position, void* record);
-int write_at(int file, long position, const void* record);
-long current_position(int file);
+[[nodiscard]] long new_record(int file);
+[[nodiscard]] int read_at(int file, long position, void* record);
+[[nodiscard]] int write_at(int file, long position, const void* record);
+[[nodiscard]] long current_position(int file);
 
 // Locking across processes: mode 2 locks every record read from now on
 // (another instance reading it under mode 2 gets 42 until it is released
 // or our process ends); 1 releases what was locked and keeps the mode;
 // 0 releases all and ends mode 2. Writes of a record another instance
-// holds give 42.
-int set_lock_mode(int mode);
-int lock_record(int file, long position, int mode);  // mode 1 lock, 0 release
+// holds give 42. It fails only for another mode, so a constant mode's
+// result may be discarded.
+[[nodiscard]] int set_lock_mode(int mode);
+[[nodiscard]] int lock_record(int file, long position, int mode);  // mode 1 lock, 0 release
 
 // Notes the program keeps with the database, by name (what was imported
 // into it, for instance): they live and go with the database file, not
@@ -191,7 +193,7 @@ int lock_record(int file, long position, int mode);  // mode 1 lock, 0 release
 // committed by end_batch and by flush_disk_buffers. Only then are they
 // done; a failure before loses the writes since the last commit and
 // end_batch reports it.
-int begin_batch();
-int end_batch();
+[[nodiscard]] int begin_batch();
+[[nodiscard]] int end_batch();
 
 }  // namespace store

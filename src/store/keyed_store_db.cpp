@@ -237,12 +237,6 @@ void reset_state() {
   S.file_system_probe = probe;
 }
 
-int fail(int error, int file) {
-  state().error = error;
-  state().error_file = file;
-  return error;
-}
-
 int ok() {
   state().error = 0;
   return 0;
@@ -344,7 +338,7 @@ const char* last_error_name() { return ks::state().error_name.c_str(); }
 LengthConflict last_length_conflict() { return ks::state().length_conflict; }
 
 int open_file_set_decl(const FileSetDecl& decl, const char* database_path) {
-  if (ks::state().db) close_file_set();  // commits what a batch still holds
+  if (ks::state().db) (void)close_file_set();  // commits what a batch still holds; the new set is what is asked
   ks::reset_state();
   if (int e = ks::check_decl(decl)) return e;
   ks::KeyedStoreState& S = ks::state();

@@ -105,8 +105,13 @@ KeyedStoreState& state();
 uint64_t open_count();
 void reset_state();  // closes everything
 
-// Errors: set last_error / last_error_file and return the number.
-int fail(int error, int file);
+// Errors: set last_error / last_error_file and return the number (inline,
+// so that the compiler sees a failure is never 0).
+inline int fail(int error, int file) {
+  state().error = error;
+  state().error_file = file;
+  return error;
+}
 int ok();
 int map_sqlite(int rc);
 // ERR_DISK_FULL or ERR_READ_ONLY when a failed SQLite call ran into a full
@@ -123,7 +128,7 @@ template <typename MakeSql>
 sqlite3_stmt* prepared(Stmt& slot, MakeSql make_sql) {
   return slot ? slot.get() : prepare(slot, make_sql());
 }
-int exec(const char* sql);
+[[nodiscard]] int exec(const char* sql);
 std::string quoted(const std::string& name);
 // SQL text from pieces (also keeps clear of a false -Wrestrict of GCC 12
 // on literal + std::string).
@@ -137,7 +142,7 @@ std::string table_name(const std::string& file_name);
 bool key_of_record(const KeyRt& k, const uint8_t* rec, int len, long pos, uint8_t* out);
 int built_length(const KeyRt& k);  // segment bytes plus suffix
 // Checks a declaration: 0 or an error with last_error_file set.
-int check_decl(const FileSetDecl& decl);
+[[nodiscard]] int check_decl(const FileSetDecl& decl);
 // The layout description kept per file in the database.
 std::string layout_text(const DataFileDecl& f);
 void write_serial(const FileRt& f, uint8_t* rec, int64_t serial);
@@ -161,7 +166,7 @@ void copy_out(const FileRt& f, const uint8_t* rec, int len, void* out);
 bool current_key(const KeyRt& k, std::vector<uint8_t>& out);
 // Reads through key `k`; `match` (may be empty) is what the key found
 // must begin with. Handles locking, copies out and makes current.
-int keyed_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,
+[[nodiscard]] int keyed_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,
                void* out, std::vector<uint8_t>* found_key);
 
 // A search key of a duplicates key ends in position 0, which no entry has
@@ -176,23 +181,23 @@ const uint8_t* value_target(const KeyRt& k, Query q, const uint8_t* key, uint8_t
 int value_prefix_length(const KeyRt& k, const uint8_t* prefix, int len);
 
 // The same in the index alone: the key found and its record position.
-int index_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,
+[[nodiscard]] int index_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span match,
                std::vector<uint8_t>& found_key, long& pos);
 
 // Locks (keyed_store_locks.cpp).
-int open_lock_file();
+[[nodiscard]] int open_lock_file();
 void close_lock_file();
 bool lock_held(int file, long pos);
-int try_lock(int file, long pos);     // 0 or ERR_LOCKED; notes it as held
+[[nodiscard]] int try_lock(int file, long pos);     // 0 or ERR_LOCKED; notes it as held
 void unlock(int file, long pos);
 void release_all_locks();
-int check_not_locked_by_other(int file, long pos);
+[[nodiscard]] int check_not_locked_by_other(int file, long pos);
 
 // Transactions (keyed_store_write.cpp).
 bool in_batch();
 void note_write_failure();
-int write_at_position(int file, long position, const uint8_t* record);
-long reserve_position(int file);
+[[nodiscard]] int write_at_position(int file, long position, const uint8_t* record);
+[[nodiscard]] long reserve_position(int file);
 
 // Where the database lives (keyed_store_volume.cpp): 0, or ERR_NETWORK_FS
 // or ERR_READ_ONLY with error_name set. Writes nothing.
@@ -201,13 +206,13 @@ int check_volume(const std::string& db_path);
 bool out_of_room(const std::string& db_path);
 
 // Schema (keyed_store_schema.cpp).
-int create_table(const FileRt& f, const std::string& table, bool with_indexes);
-int create_indexes(const FileRt& f, const std::string& table);
-int rebuild_table(FileRt& f);
+[[nodiscard]] int create_table(const FileRt& f, const std::string& table, bool with_indexes);
+[[nodiscard]] int create_indexes(const FileRt& f, const std::string& table);
+[[nodiscard]] int rebuild_table(FileRt& f);
 // Whether the file's table and every index of it are in the database.
-bool table_complete(const FileRt& f);
+[[nodiscard]] bool table_complete(const FileRt& f);
 // Creates the table (empty) or the indexes that are missing.
-int restore_missing_parts(const FileRt& f);
+[[nodiscard]] int restore_missing_parts(const FileRt& f);
 int key_number_of_error(const FileRt& f);  // from "UNIQUE constraint failed: t.kN"
 
 }  // namespace store::ks

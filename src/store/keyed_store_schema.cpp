@@ -121,7 +121,7 @@ int rebuild_table(FileRt& f) {
   KeyedStoreState& S = state();
   const std::string fresh = f.table + "__rebuild";
   const int file = f.decl.file_number;
-  exec(cat({"DROP TABLE IF EXISTS ", quoted(fresh)}).c_str());
+  (void)exec(cat({"DROP TABLE IF EXISTS ", quoted(fresh)}).c_str());  // a leftover that stays makes the create fail
   if (int e = create_table(f, fresh, false)) return e;
 
   long total = 0, done = 0;

@@ -95,7 +95,7 @@ int save_working_record(int file, void (*on_failure)(int file)) {
   uint8_t* rec = record_of(file);
   int length = record_length(file);
   if (length <= 0 || length > WORK_RECORD_SIZE) length = WORK_RECORD_SIZE;
-  set_lock_mode(2);
+  (void)set_lock_mode(2);
   std::memcpy(ra.fresh_copy, rec, WORK_RECORD_SIZE);
   int rc = read_by_primary_key(file, rec, ra.fresh_copy);
   if (rc == ERR_NOT_FOUND) {
@@ -106,7 +106,7 @@ int save_working_record(int file, void (*on_failure)(int file)) {
     rc = rewrite_record(file, ra.fresh_copy);
   }
   if (rc != 0 && on_failure) on_failure(file);
-  set_lock_mode(0);
+  (void)set_lock_mode(0);
   if (rc == 0) {
     std::memcpy(rec, ra.fresh_copy, size_t(length));
     take_before_image(file);
@@ -187,7 +187,8 @@ int read_single_record(int file) {
     long pos = new_record(file);
     if (pos > 0) rc = write_at(file, pos, rec);
   }
-  flush_disk_buffers();
+  int flushed = flush_disk_buffers();
+  if (rc == 0) rc = flushed;
   if (rc != 0 && ra.number_allocation) unlock_counter_record(file);
   return rc;
 }
@@ -209,7 +210,8 @@ int write_single_record(int file) {
     if (out != rec) std::memcpy(rec, out, WORK_RECORD_SIZE);
     take_before_image(file);
   }
-  flush_disk_buffers();
+  int flushed = flush_disk_buffers();
+  if (rc == 0) rc = flushed;
   if (ra.number_allocation) unlock_counter_record(file);
   return rc;
 }

@@ -31,7 +31,7 @@ struct RecordAccess {
 RecordAccess& record_access();
 void reset_record_access();
 
-uint8_t* before_image(int file);
+[[nodiscard]] uint8_t* before_image(int file);
 // The before-image takes the working record as it is now.
 void take_before_image(int file);
 
@@ -43,19 +43,19 @@ void blank_record(int file);
 // Files whose records belong to a supplier, and the slot of the supplier
 // number (-1 for other files): the field lieferant of aartikel, wgruppe,
 // rabatt.
-int supplier_slot(int file);
+[[nodiscard]] int supplier_slot(int file);
 // How many characters a search prefix grows by because the key starts
 // with a supplier (or, for wartung, customer) number: 5 or 0.
-int scoped_prefix_growth(int file, int key_slot);
+[[nodiscard]] int scoped_prefix_growth(int file, int key_slot);
 
 // The key of key slot `key_slot` built from the working record into the
 // key buffer; its length, 0 when the file has no such key.
-int build_search_key(int file, int key_slot);
+[[nodiscard]] int build_search_key(int file, int key_slot);
 // The primary key of a record image into `key` (at least 68 bytes); its
 // length or 0.
-int primary_key_of(int file, const uint8_t* image, uint8_t* key);
+[[nodiscard]] int primary_key_of(int file, const uint8_t* image, uint8_t* key);
 // Reads the record whose primary key matches `image` into `out`.
-int read_by_primary_key(int file, const uint8_t* image, uint8_t* out);
+[[nodiscard]] int read_by_primary_key(int file, const uint8_t* image, uint8_t* out);
 
 // Saves the working record: the primary key is read afresh under lock
 // mode 2; a new record is added, an existing one gets the bytes that
@@ -65,20 +65,20 @@ int read_by_primary_key(int file, const uint8_t* image, uint8_t* out);
 // as it was and `on_failure` (may be null) runs while the store's last
 // error still tells what failed; on success working record and
 // before-image hold what was stored.
-int save_working_record(int file, void (*on_failure)(int file) = nullptr);
+[[nodiscard]] int save_working_record(int file, void (*on_failure)(int file) = nullptr);
 
 // Into the before-image and the working record; a missing record is
 // created cleared. Returns 0 or the store's error.
-int read_single_record(int file);
+[[nodiscard]] int read_single_record(int file);
 // Merges the changed bytes into a fresh copy, writes it back and commits.
-int write_single_record(int file);
+[[nodiscard]] int write_single_record(int file);
 
 // Takes the running number (decimal text of 6) of aparams slot `slot`:
 // read, incremented and written back under the record lock, so that two
 // instances never take the same number. `out` gets the number taken (6
 // characters and a zero). 0, or the store's error (ERR_LOCKED when the
 // lock could not be had within LOCK_RETRY_LIMIT attempts: nothing taken).
-int take_running_number(int slot, char* out);
+[[nodiscard]] int take_running_number(int slot, char* out);
 // The decimal text of `n` characters plus one, zero padded; 999999 → 000001.
 void increment_number_text(char* text, int n);
 

@@ -112,15 +112,16 @@ struct Calendar {
       ui::sound_tone(30, 30);
       return;
     }
-    store::set_lock_mode(2);
+    (void)store::set_lock_mode(2);
     int e = delete_appointment(dt);
-    store::set_lock_mode(0);
+    (void)store::set_lock_mode(0);
     if (e != 0 && e != 4) {
       char text[64];
       std::snprintf(text, sizeof text, "Lösch-Fehler %d in %d"_cp, store::last_error(), store::last_error_file());
       message(text, 7);
+    } else if (store::flush_disk_buffers() != 0) {
+      ui::report_file_error(store::F_TERMINE);
     }
-    store::flush_disk_buffers();
   }
 };
 

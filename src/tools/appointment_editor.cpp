@@ -122,7 +122,7 @@ struct Editor {
   }
 
   void take_back_placeholder() {
-    if (placeholder) delete_appointment(stored);
+    if (placeholder && delete_appointment(stored) != 0) ui::report_file_error(store::F_TERMINE);
     placeholder = false;
   }
 
@@ -178,7 +178,7 @@ struct Editor {
     if (add_appointment(a) == 0) {
       date_time(stored);
       on_file = placeholder = true;
-      store::flush_disk_buffers();
+      if (store::flush_disk_buffers() != 0) ui::report_file_error(store::F_TERMINE);
     } else {
       ui::report_file_error(store::F_TERMINE);
     }
@@ -205,10 +205,10 @@ struct Editor {
     } else {
       // The new record first: the old one goes only when it is written.
       e = add_appointment(a);
-      if (e == 0 && on_file) delete_appointment(stored);
+      if (e == 0 && on_file) e = delete_appointment(stored);
     }
+    if (e == 0) e = store::flush_disk_buffers();
     if (e != 0) ui::report_file_error(store::F_TERMINE);
-    store::flush_disk_buffers();
     return true;
   }
 
@@ -333,7 +333,7 @@ int appointment_editor(int mode) {
   }
   // Every appointment read from here on is locked until the editor ends,
   // so another workstation cannot change or delete it meanwhile.
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   if (mode == 1) {
     uint8_t* rec = store::record_of(store::F_TERMINE);
     uint8_t dt[DATE_TIME_LENGTH];
@@ -343,7 +343,7 @@ int appointment_editor(int mode) {
     int found_error = find_appointment(dt);
     if (found_error == store::ERR_LOCKED) {
       ui::report_file_error(store::F_TERMINE);  // "Datensatz wird  benutzt !"
-      store::set_lock_mode(0);
+      (void)store::set_lock_mode(0);
       return 0;
     }
     if (found_error == 0 && read_current_appointment(found) == 0) {
@@ -357,7 +357,7 @@ int appointment_editor(int mode) {
     e.field = F_TEXT_FIELD;
   }
   if (ui::open_window(TOP, LEFT, BOTTOM, RIGHT, 0, 7, 1, true, ui::SHADOW_ON) != 0) {
-    store::set_lock_mode(0);
+    (void)store::set_lock_mode(0);
     ui::show_error_message(NO_MEMORY);
     return -1;
   }
@@ -365,7 +365,7 @@ int appointment_editor(int mode) {
   e.draw_all();
   while (e.edit_once()) {
   }
-  store::set_lock_mode(0);
+  (void)store::set_lock_mode(0);
   ui::close_window();
   return 0;
 }

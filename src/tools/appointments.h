@@ -45,14 +45,14 @@ void date_time_of(const Appointment& a, uint8_t* out);
 // Looks the appointment with that date and time (13 bytes) up on the
 // first key; it becomes the file's current record and its fixed part is in
 // the working record. 0 or the store's error.
-int find_appointment(const uint8_t* date_time);
+[[nodiscard]] int find_appointment(const uint8_t* date_time);
 // The whole appointment found last (the current record). 0 or the error.
-int read_current_appointment(Appointment& a);
+[[nodiscard]] int read_current_appointment(Appointment& a);
 // Deletes the appointment with that date and time. 0 or the error.
-int delete_appointment(const uint8_t* date_time);
-int add_appointment(const Appointment& a);
+[[nodiscard]] int delete_appointment(const uint8_t* date_time);
+[[nodiscard]] int add_appointment(const Appointment& a);
 // Replaces the appointment stored under the appointment's own date and
 // time by it (another length is fine). 0 or the error.
-int rewrite_appointment(const Appointment& a);
+[[nodiscard]] int rewrite_appointment(const Appointment& a);
 
 }  // namespace tools

@@ -49,7 +49,7 @@ int find_customer() {
   int key_no = store::key_number(F_AKUNDEN, 1);
   if (key_no == 0) return store::ERR_BAD_FILE;
   uint8_t key[128];
-  store::build_key(key_no, store::record_of(F_AKUNDEN), key);
+  (void)store::build_key(key_no, store::record_of(F_AKUNDEN), key);
   int e = store::read_equal(key_no, key, store::record_of(F_AKUNDEN));
   if (e == 0) take_customer();
   return e;

@@ -20,14 +20,13 @@ int find_text(uint16_t help_no, std::vector<uint8_t>& record) {
   image[0] = uint8_t(help_no & 0xFF);  // the key lies as the number is stored: low byte first
   image[1] = uint8_t(help_no >> 8);
   uint8_t key[128] = {};
-  store::build_key(help_key(), image.data(), key);
+  (void)store::build_key(help_key(), image.data(), key);
   int rc = store::read_equal(help_key(), key, image.data());
   if (rc != 0) return rc;
   int len = store::variable_record_length(store::F_HILFTEXT);
   if (len < 0) return store::last_error() ? store::last_error() : store::ERR_NOT_FOUND;
   record.assign(size_t(len), ' ');
-  if (len > 0) store::read_variable_record(store::F_HILFTEXT, record.data(), len);
-  return 0;
+  return len > 0 ? store::read_variable_record(store::F_HILFTEXT, record.data(), len) : 0;
 }
 
 }  // namespace
@@ -55,8 +54,8 @@ int read_help_text(uint16_t help_no, std::vector<std::string>& lines) {
 int write_help_text(uint16_t help_no, const std::vector<std::string>& lines) {
   int w = help_line_width();
   std::vector<uint8_t> record(HELP_KEY_LENGTH + size_t(w) * std::max<size_t>(lines.size(), 1), ' ');
-  record[0] = uint8_t(help_no & 0xFF);
-  record[1] = uint8_t(help_no >> 8);
+  record.at(0) = uint8_t(help_no & 0xFF);
+  record.at(1) = uint8_t(help_no >> 8);
   for (size_t i = 0; i < lines.size(); ++i)
     std::memcpy(&record[HELP_KEY_LENGTH + i * size_t(w)], lines[i].data(), std::min(lines[i].size(), size_t(w)));
   std::vector<uint8_t> old;

@@ -13,9 +13,9 @@ constexpr int DEFAULT_HELP_LINE_WIDTH = 60;  // when the dictionary is not loade
 int help_line_width();
 // The lines of text `help_no` with trailing blanks removed. 0, or the
 // store's error (101 when there is no such text).
-int read_help_text(uint16_t help_no, std::vector<std::string>& lines);
+[[nodiscard]] int read_help_text(uint16_t help_no, std::vector<std::string>& lines);
 // Stores the lines (CP437, cut or padded to the line width) under
 // `help_no`, replacing a text that is there. 0 or the store's error.
-int write_help_text(uint16_t help_no, const std::vector<std::string>& lines);
+[[nodiscard]] int write_help_text(uint16_t help_no, const std::vector<std::string>& lines);
 
 }  // namespace ui

@@ -96,7 +96,7 @@ struct KeywordList {
         return;
       }
       rows[0] = Row{};
-      store::build_key(index.key_no(), store::record_of(r.file), rows[0].key);
+      (void)store::build_key(index.key_no(), store::record_of(r.file), rows[0].key);
       list::describe(r, store::record_of(r.file), rows[0].text);
       win.show_row(0, rows[0]);
       count = 1;

@@ -100,7 +100,7 @@ void describe(const ListRequest& r, const uint8_t* record, char* out) {
 int load_row(const ListRequest& r, long position, const uint8_t* key, int key_length, uint8_t* record, Row& row) {
   row = Row{};
   int rc = store::read_at(r.file, position, record);
-  store::set_lock_mode(1);
+  (void)store::set_lock_mode(1);
   if (rc != 0) return rc;
   std::memcpy(row.key, key, size_t(std::min(key_length, MAX_LIST_KEY)));
   row.position = position;

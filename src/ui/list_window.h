@@ -104,10 +104,10 @@ int run_modal(List& l, const ListRequest& r, int rows, void (*decorate)(const Li
   int rc = -1;
   if (l.win.open_window(r, rows)) {
     if (decorate) decorate(l.win, r.file);
-    store::set_lock_mode(2);
+    (void)store::set_lock_mode(2);
     l.fill();
     rc = l.loop();
-    store::set_lock_mode(0);
+    (void)store::set_lock_mode(0);
     l.win.close();
   }
   restore_attribute();

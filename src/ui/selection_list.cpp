@@ -102,10 +102,11 @@ struct SelectionList {
 
   void show_current_panel() {
     if (count == 0) return;
-    if (rows[current].position > 0) store::read_at(r.file, rows[current].position, record);
+    int rc = 0;
+    if (rows[current].position > 0) rc = store::read_at(r.file, rows[current].position, record);
     else std::memcpy(record, store::record_of(r.file), sizeof record);
-    store::set_lock_mode(1);
-    list::show_panel(win, r.file, record);
+    (void)store::set_lock_mode(1);
+    if (rc == 0) list::show_panel(win, r.file, record);  // one gone meanwhile keeps the panel as it was
   }
 
   void fill() {
@@ -116,7 +117,7 @@ struct SelectionList {
       // Nothing with the prefix: the caller's record stands in row 2.
       Row& row = rows[0];
       row = Row{};
-      store::build_key(walk.key_no, store::record_of(r.file), row.key);
+      (void)store::build_key(walk.key_no, store::record_of(r.file), row.key);
       list::describe(r, store::record_of(r.file), row.text);
       count = 1;
     }

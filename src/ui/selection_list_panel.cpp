@@ -100,7 +100,7 @@ void show_panel(const ListWindow& w, int file, const uint8_t* record) {
     }
     uint8_t supplier[store::WORK_RECORD_SIZE];
     bool found = read_supplier(field_in(record, file, supplier_slot, 5), supplier);
-    store::set_lock_mode(1);
+    (void)store::set_lock_mode(1);
     put_value(row, found ? field_in(supplier, store::F_ALIEFER, slots::aliefer::NAME, 40) : nullptr, 40, room);
     if (file == store::F_WGRUPPE)  // the second line of the supplier's address below its name
       put_value(row + 1, found ? field_in(supplier, store::F_ALIEFER, slots::aliefer::ORT, 40) : nullptr, 40, room);

@@ -74,7 +74,7 @@ inline std::vector<int> typed(const std::string& cp437) {
 }
 
 inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
+  for (int k : b) a.push_back(k);
   return a;
 }
 

@@ -108,8 +108,8 @@ TEST_F(Messages, PagePrompt) {
   for (const auto& c : cases) {
     fill_pattern();
     auto before = display_copy();
-    std::vector<int> keys = c.keys;
-    keys.insert(keys.begin(), SNAP);
+    std::vector<int> keys{SNAP};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     Script s(keys);
     EXPECT_EQ(page_prompt(), c.result);
     ASSERT_EQ(s.snapshots.size(), 1u);

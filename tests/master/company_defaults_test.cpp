@@ -4,6 +4,7 @@
 
 #include "master_fixture.h"
 #include "slots/aparams.h"
+#include "support/refused_commit.h"
 
 namespace master_test {
 namespace {
@@ -18,7 +19,7 @@ class CompanyDefaults : public MasterTest {
 
 TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   EXPECT_GT(master::import_company_defaults(), 0);
-  store::read_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
   EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::MWST), 15.0);       // VAT
   EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::SEITENLAENGE), 55);         // page length
   EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::MAHN_TAGE0), 30);         // first dunning interval
@@ -28,7 +29,7 @@ TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::DRUCKER2_9_5), 999);
   EXPECT_EQ(store::get_trimmed(store::F_APARAMS, slots::aparams::FIBU_DEBITOR), "10000");  // booking file debtor account
   EXPECT_EQ(store::get_text(store::F_APARAMS, slots::aparams::FIRMA2), std::string(40, ' '));  // not given: blank
-  store::read_single_record(store::F_TEXTPARM);
+  ASSERT_EQ(store::read_single_record(store::F_TEXTPARM), 0);
   // Every assigned text exists.
   for (int slot = 0; slot < 18; ++slot) {
     std::string number = store::get_text(store::F_TEXTPARM, slot);
@@ -37,7 +38,7 @@ TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   }
   EXPECT_EQ(stored_lines(store::F_LANGTEXT, "ANGKOPF ")[0], "Sehr geehrte Damen und Herren,");
   // The shell derives its settings from them as at every start.
-  store::read_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
   store::derive_company_settings();
   EXPECT_EQ(store::company_settings().price_decimals, 2);
   EXPECT_STREQ(store::company_settings().order_number_text, "100001");
@@ -47,15 +48,15 @@ TEST_F(CompanyDefaults, OnlyOnceAndNeverOverTheUsersData) {
   store_lines(store::F_LANGTEXT, "ANGKOPF ", {"Eigener Kopftext"});
   EXPECT_GT(master::import_company_defaults(), 0);
   EXPECT_EQ(stored_lines(store::F_LANGTEXT, "ANGKOPF "), std::vector<std::string>{"Eigener Kopftext"});
-  store::read_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
   store::set_double(store::F_APARAMS, slots::aparams::MWST, 16);
-  store::write_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::write_single_record(store::F_APARAMS), 0);
   master::TextRecord t;
   master::init_text(t, store::F_LANGTEXT, "RGFUSS  ", 8);
   ASSERT_EQ(master::read_text(t), 0);
-  store::delete_variable_record(store::F_LANGTEXT);  // the user removed a sample text
+  ASSERT_EQ(store::delete_variable_record(store::F_LANGTEXT), 0);  // the user removed a sample text
   EXPECT_EQ(master::import_company_defaults(), 0);
-  store::read_single_record(store::F_APARAMS);
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
   EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::MWST), 16.0);
   EXPECT_FALSE(text_exists(store::F_LANGTEXT, "RGFUSS  "));
 }
@@ -77,6 +78,18 @@ TEST_F(CompanyDefaults, DamagedOrMissingDeliveryWritesNothingAndTheNextStartImpo
   dir.write_file(master::DELIVERED_DEFAULTS_FILE, good);
   EXPECT_GT(master::import_company_defaults(), 0);
   EXPECT_TRUE(aparams_stored());
+}
+
+TEST_F(CompanyDefaults, RefusedCommitIsReportedAndTheNextStartImports) {
+  {
+    testenv::RefusedCommits refused;
+    EXPECT_EQ(master::import_company_defaults(), master::DEFAULTS_NOT_STORED);
+  }
+  EXPECT_FALSE(aparams_stored());
+  EXPECT_FALSE(text_exists(store::F_LANGTEXT, "ANGKOPF "));
+  EXPECT_GT(master::import_company_defaults(), 0);
+  EXPECT_TRUE(aparams_stored());
+  EXPECT_TRUE(text_exists(store::F_LANGTEXT, "ANGKOPF "));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class HelpEditor : public MasterTest {
   }
   static std::vector<std::string> help(uint16_t n) {
     std::vector<std::string> lines;
-    ui::read_help_text(n, lines);
+    (void)ui::read_help_text(n, lines);  // none: no lines
     return lines;
   }
 };

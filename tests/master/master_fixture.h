@@ -34,7 +34,7 @@ class MasterTest : public ScreenTest {
     for (int f = 0; f < store::FILE_COUNT; ++f) ASSERT_EQ(store::load_dictionary(f), 0) << store::file_name(f);
     ASSERT_EQ(store::open_file_set("AUFTRAG.CTP"), 0);
   }
-  void TearDown() override { store::close_file_set(); }
+  void TearDown() override { (void)store::close_file_set(); }
 
   static std::string key8(const std::string& number) {
     std::string k = number;
@@ -72,7 +72,7 @@ class MasterTest : public ScreenTest {
       std::memcpy(t.line(int(i) + 1), lines[i].data(), lines[i].size());
     }
     ASSERT_EQ(store::add_variable_record(file, t.bytes.data(), t.length()), 0);
-    store::flush_disk_buffers();
+    ASSERT_EQ(store::flush_disk_buffers(), 0);
   }
 
   static std::vector<std::string> numbered(int n) {

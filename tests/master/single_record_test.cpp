@@ -20,7 +20,7 @@ class SingleRecord : public MasterTest {
  protected:
   void SetUp() override {
     MasterTest::SetUp();
-    store::read_single_record(store::F_APARAMS);
+    ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
     store::set_text(store::F_APARAMS, slots::aparams::FIRMA1, "Alte Firma");
     store::set_text(store::F_APARAMS, slots::aparams::MENGE_3_STELLEN, "N");
     store::set_text(store::F_APARAMS, slots::aparams::RECHNUNG_SCHALTER, "N");
@@ -38,7 +38,7 @@ class SingleRecord : public MasterTest {
   // The stored record, bytes of one slot as text.
   static std::string stored_text(int slot) {
     uint8_t rec[store::WORK_RECORD_SIZE + 8] = {};
-    store::read_at(store::F_APARAMS, store::SINGLE_RECORD_POSITION, rec);
+    if (store::read_at(store::F_APARAMS, store::SINGLE_RECORD_POSITION, rec) != 0) return "<not stored>";
     const store::FieldDescriptor* d = store::field_descriptor(store::F_APARAMS, slot);
     std::string s(reinterpret_cast<const char*>(rec + d->offset), size_t(d->length));
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -117,7 +117,7 @@ TEST_F(SingleRecord, TextAssignmentTakesATextFromTheList) {
   Script s({F7, ENTER, DOWN, F10, SNAP, ESC, F1}, [&] { help = platform::screen_text(); });
   run(store::F_TEXTPARM);
   EXPECT_NE(help.find("Hilfetext Nr. 1102"), std::string::npos) << help;  // foot text of quotations
-  store::read_single_record(store::F_TEXTPARM);
+  ASSERT_EQ(store::read_single_record(store::F_TEXTPARM), 0);
   EXPECT_EQ(store::get_text(store::F_TEXTPARM, slots::textparm::KOPF_ANGEBOT), "ANGKOPF ");
 }
 

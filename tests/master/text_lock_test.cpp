@@ -14,7 +14,7 @@ class TextLock : public MasterTest {};
 TEST_F(TextLock, TextEditedByAnotherInstanceIsNotOpened) {
   const std::string key = "GESPERRT";
   store_lines(store::F_LANGTEXT, key, {"Original"});
-  store::close_file_set();
+  (void)store::close_file_set();
   int ready[2], done[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(done), 0);

@@ -32,7 +32,7 @@ class JumboEditor : public EditorTest {
       set_text(F_AJUMBO, slots::ajumbo::LIEFERANT01 + k, "00001");
     }
     ASSERT_EQ(add_record(F_AJUMBO, record_of(F_AJUMBO)), 0);
-    flush_disk_buffers();
+    ASSERT_EQ(flush_disk_buffers(), 0);
   }
   static std::vector<std::string> stored_lines() {
     EXPECT_EQ(find(F_AJUMBO, {{slots::ajumbo::NUMMER, "J1"}}), 0);

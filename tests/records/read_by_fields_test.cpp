@@ -96,7 +96,7 @@ TEST_F(ReadByFields, TextGivenInPartIsAPrefixOfAFoldedKey) {
 // The customer name key made one with duplicates (the name alone): equal
 // names come in the order they were stored, and the first of them is read.
 TEST_F(ReadByFields, KeyWithDuplicatesGivesTheFirstOfTheEqualValues) {
-  close_file_set();
+  ASSERT_EQ(close_file_set(), 0);
   FileSetDecl decl;
   int error_file = 0;
   ASSERT_EQ(read_file_set("AUFTRAG.CTP", decl, error_file), 0);

@@ -49,9 +49,9 @@ class RecordsTest : public ScreenTest {
     ScreenTest::SetUp();
     for (int f = 0; f < FILE_COUNT; ++f) ASSERT_EQ(load_dictionary(f), 0) << file_name(f);
     ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
-    read_single_record(F_APARAMS);
+    ASSERT_EQ(read_single_record(F_APARAMS), 0);
   }
-  void TearDown() override { close_file_set(); }
+  void TearDown() override { (void)close_file_set(); }
 
   // A record built in the working record from (slot, text) pairs and added.
   static void add(int file, std::initializer_list<std::pair<int, std::string>> texts,
@@ -60,7 +60,7 @@ class RecordsTest : public ScreenTest {
     for (const auto& [slot, text] : texts) set_text(file, slot, platform::utf8_to_cp437(text));
     for (const auto& [slot, v] : numbers) set_double(file, slot, v);
     ASSERT_EQ(add_record(file, record_of(file)), 0) << file_name(file);
-    flush_disk_buffers();
+    ASSERT_EQ(flush_disk_buffers(), 0);
   }
 
   static void add_customer(int n, const std::string& name, const std::string& street = "",
@@ -91,7 +91,7 @@ class RecordsTest : public ScreenTest {
     int width = field_length(file, 1);
     std::string rec = key + std::string(size_t(width), 'x');
     ASSERT_EQ(add_variable_record(file, rec.data(), int(rec.size())), 0);
-    flush_disk_buffers();
+    ASSERT_EQ(flush_disk_buffers(), 0);
   }
 
   // Keys of key slot 1 of a file, in order.

@@ -111,7 +111,7 @@ TEST_F(StoreRecord, ARecordInUseElsewhereIsReportedAndTheWorkingRecordStays) {
   fx::Pipe to_child, from_child;
   pid_t holder = fx::spawn([&] {
     if (open_file_set("AUFTRAG.CTP") != 0) return 1;
-    set_lock_mode(2);
+    (void)set_lock_mode(2);
     from_child.put(read_customer(1));
     int32_t command;
     to_child.get(command);

@@ -123,7 +123,7 @@ void expect_consistent_store() {
     ASSERT_EQ(store::open_file_set("AUFTRAG.CTP"), 0);
   }
   EXPECT_EQ(store::check_file_set(), 0) << "store inconsistent after the run";
-  store::close_file_set();
+  (void)store::close_file_set();
 }
 
 class RandomKeys : public ::testing::TestWithParam<unsigned> {};
@@ -177,6 +177,6 @@ TEST_P(RandomKeysInModule, ModuleSurvivesAndLeavesNoWindowOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, RandomKeysInModule, ::testing::ValuesIn(MODULES),
-                         [](const ::testing::TestParamInfo<Module>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Module>& p) { return std::string(p.param.name); });
 
 }  // namespace

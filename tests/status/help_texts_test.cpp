@@ -9,6 +9,7 @@
 #include "shell/help_import.h"
 #include "shell/menu_tables.h"
 #include "status_fixture.h"
+#include "support/refused_commit.h"
 #include "ui/help_text.h"
 
 using namespace status_test;
@@ -108,7 +109,7 @@ TEST_F(HelpImport, UpgradeKeepsWhatTheUserEdited) {
   std::string rec(64, '\0'), k(8, '\0');
   rec[0] = char(300 & 0xFF);
   rec[1] = char(300 >> 8);
-  store::build_key(61, rec.data(), k.data());
+  (void)store::build_key(61, rec.data(), k.data());
   ASSERT_EQ(store::read_equal(61, k.data(), rec.data()), 0);
   ASSERT_EQ(store::delete_variable_record(store::F_HILFTEXT), 0);
 
@@ -161,6 +162,17 @@ TEST_F(HelpImport, AnEarlierVersionsRecordFileIsTakenOverOnce) {
   EXPECT_FALSE(std::filesystem::exists(shell::LEGACY_HELP_IMPORT_RECORD));
   EXPECT_EQ(shell::import_help_texts(), 0);
   EXPECT_EQ(stored(300), Lines{"<101>"});
+}
+
+TEST_F(HelpImport, RefusedCommitRecordsNothingAsImported) {
+  deliver("[100]\nText\n");
+  {
+    testenv::RefusedCommits refused;
+    EXPECT_EQ(shell::import_help_texts(), -1);
+  }
+  EXPECT_EQ(stored(100), Lines{"<101>"});
+  EXPECT_EQ(shell::import_help_texts(), 1) << "the next start imports it";
+  EXPECT_EQ(stored(100), Lines{"Text"});
 }
 
 TEST_F(HelpImport, ViewerShowsTheTextInTheHelpWindow) {

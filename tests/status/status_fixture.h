@@ -69,12 +69,12 @@ class StatusTest : public ScreenTest {
     ScreenTest::SetUp();
     platform::set_time_source([this] { return now; });
     using namespace store;
-    bind_dictionary(F_APARAMS, dictionary({{slots::aparams::LIEFERANT, FT_TEXT, 5, 100},
-                                           {slots::aparams::TERMIN_INTERVALL, FT_INT16, 2, P_INTERVAL_OFFSET}}));
-    bind_dictionary(F_TERMINE, dictionary({{slots::termine::DATUM, FT_DATE, 8, 2}, {slots::termine::ZEIT, FT_TIME, 5, 10},
-                                           {slots::termine::INHABER, FT_TEXT, 5, 15}, {slots::termine::ZEILE, FT_TEXT, 40, 20}}));
-    bind_dictionary(F_ALIEFER, dictionary({{slots::aliefer::NUMMER, FT_UPPER, 5, 0}, {slots::aliefer::NAME, FT_TEXT, 40, 5}}));
-    bind_dictionary(F_HILFTEXT, dictionary({{slots::hilftext::NUMMER, FT_INT16, 2, 0}, {slots::hilftext::ZEILE, FT_TEXT, HELP_LINE, 2}}));
+    ASSERT_EQ(bind_dictionary(F_APARAMS, dictionary({{slots::aparams::LIEFERANT, FT_TEXT, 5, 100},
+                                           {slots::aparams::TERMIN_INTERVALL, FT_INT16, 2, P_INTERVAL_OFFSET}})), 0);
+    ASSERT_EQ(bind_dictionary(F_TERMINE, dictionary({{slots::termine::DATUM, FT_DATE, 8, 2}, {slots::termine::ZEIT, FT_TIME, 5, 10},
+                                           {slots::termine::INHABER, FT_TEXT, 5, 15}, {slots::termine::ZEILE, FT_TEXT, 40, 20}})), 0);
+    ASSERT_EQ(bind_dictionary(F_ALIEFER, dictionary({{slots::aliefer::NUMMER, FT_UPPER, 5, 0}, {slots::aliefer::NAME, FT_TEXT, 40, 5}})), 0);
+    ASSERT_EQ(bind_dictionary(F_HILFTEXT, dictionary({{slots::hilftext::NUMMER, FT_INT16, 2, 0}, {slots::hilftext::ZEILE, FT_TEXT, HELP_LINE, 2}})), 0);
     FileSetDecl decl;
     decl.files.push_back(file(F_APARAMS, 1024, false, {}));
     // Appointments: by date and time as stored; by owner, date as jjmmtt and time.
@@ -89,7 +89,7 @@ class StatusTest : public ScreenTest {
   }
 
   void TearDown() override {
-    store::close_file_set();
+    (void)store::close_file_set();
     store::reset_working_records();
     platform::set_time_source({});
     ui::reset_input_state();

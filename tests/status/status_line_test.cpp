@@ -100,7 +100,7 @@ TEST_F(StatusTest, ReminderLeavesTheCurrentAppointmentOfTheCalendar) {
   add_appointment("07.05.90", "08:00", "in Bearbeitung");
   std::string rec(TERMINE_LENGTH, ' '), key(64, '\0');
   std::memcpy(&rec[2], "07.05.9008:00", 13);
-  store::build_key(51, rec.data(), key.data());
+  (void)store::build_key(51, rec.data(), key.data());
   ASSERT_EQ(store::read_greater_or_equal(51, key.data(), rec.data()), 0);
   ASSERT_EQ(std::string(&rec[20], 14), "in Bearbeitung");
   long current = store::current_position(store::F_TERMINE);

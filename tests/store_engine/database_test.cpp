@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <tuple>
 
 #include "platform/cp437.h"
@@ -23,7 +24,9 @@ store::FileSetDecl small_decl() {
 
 std::string bytes_of(const char* path) {
   std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
+  std::ostringstream in;
+  in << f.rdbuf();
+  return in.str();
 }
 
 void put_bytes(const char* path, const std::string& b) { std::ofstream(path, std::ios::binary) << b; }
@@ -31,7 +34,7 @@ void put_bytes(const char* path, const std::string& b) { std::ofstream(path, std
 // A database of ours with `n` customers, closed.
 void make_store(int n) {
   ASSERT_EQ(store::open_file_set_decl(small_decl()), 0);
-  store::begin_batch();
+  ASSERT_EQ(store::begin_batch(), 0);
   for (int i = 0; i < n; ++i) {
     char no[16];
     std::snprintf(no, sizeof no, "%05d", i);
@@ -160,7 +163,7 @@ TEST(DeliveredFileSet, OpensFromItsParameterFileAndIsCreatedEmptyAtFirstStart) {
   EXPECT_EQ(store::open_file_set("AUFTRAG.CTP"), 0);
   EXPECT_TRUE(progress().calls.empty());
   store::set_rebuild_progress(nullptr);
-  store::close_file_set();
+  (void)store::close_file_set();
   EXPECT_EQ(store::open_file_set("FEHLT.CTP"), 102);
   EXPECT_FALSE(store::file_set_open());
   // A set of another version without aufmat opens no database at all.

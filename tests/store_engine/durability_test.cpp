@@ -24,7 +24,7 @@ store::FileSetDecl journal_decl() {
 }
 
 std::string id_text(int id) {
-  char b[8];
+  char b[12];
   std::snprintf(b, sizeof b, "%06d", id);
   return b;
 }
@@ -132,10 +132,12 @@ TEST_F(Durability, ABatchIsDoneAtEachCommitPointAndNotBefore) {
   fx::Pipe out;
   pid_t child = fx::spawn([&] {
     if (store::open_file_set_decl(journal_decl()) != 0) return 1;
-    store::begin_batch();
-    for (int id = 0; id < 10; ++id) store::add_record(0, version_of(id, 1).data());
+    if (store::begin_batch() != 0) return 2;
+    for (int id = 0; id < 10; ++id)
+      if (store::add_record(0, version_of(id, 1).data()) != 0) return 3;
     out.put(store::flush_disk_buffers());
-    for (int id = 10; id < 20; ++id) store::add_record(0, version_of(id, 1).data());
+    for (int id = 10; id < 20; ++id)
+      if (store::add_record(0, version_of(id, 1).data()) != 0) return 4;
     out.put(0);
     for (;;) pause();
   });
@@ -186,7 +188,8 @@ TEST_F(Durability, FullDiskReportsTheFailedWriteAndKeepsTheStoreAsBefore) {
     if (version_in(r) != 1 + rewrites) return 8;
     // A batch that cannot be committed is reported, not taken as done.
     if (store::begin_batch() == 0) {
-      for (int i = 0; i < 50; ++i) store::add_record(0, version_of(6000 + i, 1).data());
+      // A write that does not fit fails here or at the commit; the commit tells.
+      for (int i = 0; i < 50; ++i) (void)store::add_record(0, version_of(6000 + i, 1).data());
       if (store::end_batch() != store::ERR_DISK_FULL) return 9;
     }
     return 0;

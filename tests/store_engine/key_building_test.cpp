@@ -71,7 +71,7 @@ TEST_F(SegmentModes, EveryModeSortsByValueAndDescendingReverses) {
       EXPECT_EQ(fx::walk(1, 0, 1), want);
       std::reverse(want.begin(), want.end());
       EXPECT_EQ(fx::walk(1, 0, 1, true), want);
-      store::close_file_set();
+      (void)store::close_file_set();
     }
   }
 }
@@ -103,7 +103,7 @@ TEST_F(SegmentModes, SerialNumberIsWrittenOnAddAndNeverReused) {
   EXPECT_EQ(serial, 2);
   ASSERT_EQ(store::read_last(2, r.data()), 0);
   ASSERT_EQ(store::delete_record(0), 0);
-  store::close_file_set();
+  (void)store::close_file_set();
   ASSERT_EQ(store::open_file_set_decl(decl), 0);
   Bytes d = fx::rec(20, {{0, "ddd"}});
   ASSERT_EQ(store::add_record(0, d.data()), 0);

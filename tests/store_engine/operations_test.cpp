@@ -24,8 +24,8 @@ class Operations : public fx::StoreTest {
     for (auto [no, group, text] : {std::tuple{"A00010", "B", "Schraube"}, {"A00020", "A", "Mutter"},
                                    {"A00030", "B", "Dübel"_cp}, {"A00040", "C", "Nagel"},
                                    {"A00050", "B", "Bolzen"}, {"A00060", "A", "Scheibe"}}) {
-      Bytes r = fx::rec(LEN, {{0, no}, {6, group}, {12, text}});
-      ASSERT_EQ(store::add_record(3, r.data()), 0);
+      Bytes rec = fx::rec(LEN, {{0, no}, {6, group}, {12, text}});
+      ASSERT_EQ(store::add_record(3, rec.data()), 0);
     }
   }
   Bytes number(const char* no) { return fx::padded(no, 6); }
@@ -225,7 +225,7 @@ TEST_F(Operations, IndexOnlyOperationsLeaveTheCurrentRecord) {
   EXPECT_EQ(store::less_key(30, number("A00010").data(), k.data()), 0);
   // next_key goes on from the last key found; a failed search keeps it.
   EXPECT_EQ(store::next_key(30, k.data()), first + 4);
-  store::greater_key(30, number("A00041").data(), k.data());
+  ASSERT_EQ(store::greater_key(30, number("A00041").data(), k.data()), first + 4);
   EXPECT_EQ(store::next_key(30, k.data()), first + 5);
   EXPECT_EQ(store::current_position(3), current);
   ASSERT_EQ(store::read_next(30, r.data()), 0);

@@ -77,8 +77,8 @@ inline Bytes padded(const std::string& s, int n) {
 class StoreTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (store::file_set_open()) store::close_file_set();
-    store::set_lock_mode(0);
+    if (store::file_set_open()) (void)store::close_file_set();
+    (void)store::set_lock_mode(0);
   }
   testenv::CompanyDir dir{false};
 };

@@ -21,9 +21,9 @@ class TwoInstances : public fx::StoreTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(store::open_file_set_decl(counters()), 0);
-    Bytes r = fx::rec(16, {{0, "AUFT"}});
-    std::memset(r.data() + 8, 0, 4);
-    ASSERT_EQ(store::add_record(0, r.data()), 0);
+    Bytes counter = fx::rec(16, {{0, "AUFT"}});
+    std::memset(counter.data() + 8, 0, 4);
+    ASSERT_EQ(store::add_record(0, counter.data()), 0);
     Bytes p(64, 'p');
     ASSERT_EQ(store::write_at(PARAMS, 1024, p.data()), 0);
     ASSERT_EQ(store::close_file_set(), 0);
@@ -36,15 +36,15 @@ TEST_F(TwoInstances, RecordReadUnderLockGives42ToTheOtherUntilReleasedOrItsHolde
   fx::Pipe to_child, from_child;
   pid_t holder = fx::spawn([&] {
     if (store::open_file_set_decl(counters()) != 0) return 1;
-    Bytes r(64);
-    store::set_lock_mode(2);
-    int rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), r.data());
+    Bytes held(64);
+    (void)store::set_lock_mode(2);
+    int rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), held.data());
     if (rc == 0) rc = store::lock_record(PARAMS, 1024, 1);
     from_child.put(rc);
     int32_t command;
     while (to_child.get(command)) {
       if (command == 'R') rc = store::set_lock_mode(1);
-      else rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), r.data());
+      else rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), held.data());
       from_child.put(rc);
     }
     return 0;
@@ -54,12 +54,12 @@ TEST_F(TwoInstances, RecordReadUnderLockGives42ToTheOtherUntilReleasedOrItsHolde
   ASSERT_EQ(answer, 0);
   ASSERT_EQ(store::open_file_set_decl(counters()), 0);
 
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   EXPECT_EQ(store::read_equal(KEY, name.data(), r.data()), store::ERR_LOCKED);
   EXPECT_EQ(store::last_error(), store::ERR_LOCKED);
   EXPECT_EQ(store::read_at(PARAMS, 1024, r.data()), store::ERR_LOCKED);
   // Reading without the lock mode is free; changing it is not.
-  store::set_lock_mode(0);
+  (void)store::set_lock_mode(0);
   ASSERT_EQ(store::read_equal(KEY, name.data(), r.data()), 0);
   EXPECT_EQ(store::rewrite_record(0, r.data()), store::ERR_LOCKED);
   EXPECT_EQ(store::delete_record(0), store::ERR_LOCKED);
@@ -68,32 +68,32 @@ TEST_F(TwoInstances, RecordReadUnderLockGives42ToTheOtherUntilReleasedOrItsHolde
   // Released by the holder (lock mode 1): ours now, and it gets 42.
   to_child.put('R');
   ASSERT_TRUE(from_child.get(answer));
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   EXPECT_EQ(store::read_equal(KEY, name.data(), r.data()), 0);
   to_child.put('L');
   ASSERT_TRUE(from_child.get(answer));
   EXPECT_EQ(answer, store::ERR_LOCKED);
-  store::set_lock_mode(0);
+  (void)store::set_lock_mode(0);
   to_child.put('L');
   ASSERT_TRUE(from_child.get(answer));
   EXPECT_EQ(answer, 0);
-  store::set_lock_mode(2);
+  (void)store::set_lock_mode(2);
   EXPECT_EQ(store::read_equal(KEY, name.data(), r.data()), store::ERR_LOCKED);
 
   // The holder dies with its locks held: the kernel releases them.
   fx::kill_and_wait(holder);
   EXPECT_EQ(store::read_equal(KEY, name.data(), r.data()), 0);
   EXPECT_EQ(store::read_at(PARAMS, 1024, r.data()), 0);
-  store::set_lock_mode(0);
+  (void)store::set_lock_mode(0);
 }
 
 TEST_F(TwoInstances, StartsWhileTheOtherIsInTheMiddleOfABatch) {
   fx::Pipe to_child, from_child;
   pid_t importer = fx::spawn([&] {
     if (store::open_file_set_decl(counters()) != 0) return 1;
-    store::begin_batch();
-    Bytes r = fx::rec(16, {{0, "NEU1"}});
-    from_child.put(store::add_record(0, r.data()));
+    if (store::begin_batch() != 0) return 2;
+    Bytes added = fx::rec(16, {{0, "NEU1"}});
+    from_child.put(store::add_record(0, added.data()));
     int32_t command;
     to_child.get(command);
     from_child.put(store::end_batch());
@@ -146,7 +146,7 @@ int take_numbers(const fx::Pipe& out, int count) {
   int taken = 0, tries = 0;
   while (taken < count) {
     if (++tries > 5000000) return 2;
-    store::set_lock_mode(2);
+    (void)store::set_lock_mode(2);
     int rc = store::read_equal(KEY, fx::padded("AUFT", 4).data(), r.data());
     if (rc == store::ERR_LOCKED) continue;
     if (rc != 0) return 3;
@@ -155,7 +155,7 @@ int take_numbers(const fx::Pipe& out, int count) {
     int32_t next = n + 1;
     std::memcpy(r.data() + 8, &next, 4);
     rc = store::rewrite_record(0, r.data());
-    store::set_lock_mode(0);
+    (void)store::set_lock_mode(0);
     if (rc == store::ERR_LOCKED) continue;
     if (rc != 0) return 4;
     out.put(n);

@@ -42,7 +42,7 @@ class Calendar : public ToolsTest {
     if (tools::find_appointment(dt) != 0) return "";
     std::vector<uint8_t> b(4000);
     int n = store::variable_record_length(store::F_TERMINE);
-    store::read_variable_record(store::F_TERMINE, b.data(), n);
+    if (store::read_variable_record(store::F_TERMINE, b.data(), n) != 0) return "";
     return std::string(b.begin(), b.begin() + n);
   }
 };

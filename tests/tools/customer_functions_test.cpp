@@ -173,7 +173,7 @@ TEST_F(Customers, NoteOpensTheTextOfTheCustomer) {
   const char key[] = "10001zzzzzz";
   ASSERT_EQ(store::read_equal(store::key_number(store::F_WARTEXT, 1), key, rec.data()), 0);
   std::vector<uint8_t> text(store::variable_record_length(store::F_WARTEXT));
-  store::read_variable_record(store::F_WARTEXT, text.data(), int(text.size()));
+  ASSERT_EQ(store::read_variable_record(store::F_WARTEXT, text.data(), int(text.size())), 0);
   EXPECT_EQ(std::string(text.begin() + 11, text.begin() + 22), "Hund im Hof");
 }
 

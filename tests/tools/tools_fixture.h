@@ -40,7 +40,7 @@ class ToolsTest : public ScreenTest {
 
   void TearDown() override {
     EXPECT_EQ(ui::window_depth(), 0) << "a window was left open";
-    store::close_file_set();
+    (void)store::close_file_set();
     store::release_dictionaries();
     store::reset_working_records();
     ui::set_today_source(nullptr);
