@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   std::printf("%-10s %9.3f s\n", "missing", missing);
   std::printf("%-10s %9.3f s\n", "common", common);
 
-  store::close_file_set();
+  if (store::close_file_set() != 0) die("the file set did not close");
   fs::current_path(dir.parent_path());
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "process.h"
 #include "store_fixture.h"
@@ -35,7 +36,9 @@ void make_store(int n) {
 
 std::string bytes_of(const char* path) {
   std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
+  std::ostringstream bytes;
+  bytes << f.rdbuf();
+  return bytes.str();
 }
 
 long nfs_probe(const char*) { return 0x6969; }
