@@ -116,10 +116,31 @@ long current_position(int file);
 // Locking across processes: mode 2 locks every record read from now on
 // (another instance reading it under mode 2 gets 42 until it is released
 // or our process ends); 1 releases what was locked and keeps the mode;
-// 0 releases all and ends mode 2. Writes of a record another instance
-// holds give 42.
+// 0 releases and ends mode 2. Writes of a record another instance holds
+// give 42.
+//
+// Locks belong to the innermost lock scope: set_lock_mode and
+// lock_record act on it alone, 1 and 0 release only its locks, and its
+// end releases them too. A record an outer scope holds stays the outer
+// scope's. Every module that sets a lock mode does so in its own scope,
+// so what it calls cannot release its locks, nor it those of its caller.
 int set_lock_mode(int mode);
 int lock_record(int file, long position, int mode);  // mode 1 lock, 0 release
+// A new innermost scope in `mode` (2, or 0); its depth for the end.
+int begin_lock_scope(int mode);
+// Ends the scope of that depth and those inside it, releasing their locks.
+void end_lock_scope(int depth);
+
+class LockScope {
+ public:
+  explicit LockScope(int mode = 2) : depth_(begin_lock_scope(mode)) {}
+  ~LockScope() { end_lock_scope(depth_); }
+  LockScope(const LockScope&) = delete;
+  LockScope& operator=(const LockScope&) = delete;
+
+ private:
+  int depth_;
+};
 
 // Batches (import tools): the writes between them form one transaction,
 // committed by end_batch and by flush_disk_buffers. Only then are they
@@ -127,5 +148,10 @@ int lock_record(int file, long position, int mode);  // mode 1 lock, 0 release
 // end_batch reports it.
 int begin_batch();
 int end_batch();
+// Undoes every write since the batch began (or since a commit inside it)
+// and ends it; a batch around it then loses its writes too and reports
+// ERR_IO at its end. For changes of several records that must happen
+// together or not at all.
+int cancel_batch();
 
 }  // namespace store
