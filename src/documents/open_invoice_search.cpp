@@ -179,11 +179,10 @@ int list_open_invoices(int key_slot, const uint8_t* text, int n) {
   l.walk.prefix_length = n;
   if (!l.walk.key_no) return 1;
   set_cursor_size(0);
-  (void)store::set_lock_mode(2);
+  store::LockScope lock(2);
   uint8_t key[MAX_LIST_KEY] = {};
   long pos = l.first_open(key);
   if (pos <= 0) {
-    (void)store::set_lock_mode(0);
     set_cursor_size(7);
     return 1;
   }
@@ -236,7 +235,6 @@ int list_open_invoices(int key_slot, const uint8_t* text, int n) {
     }
     close_window();
   }
-  (void)store::set_lock_mode(0);
   set_cursor_size(7);
   return result;
 }

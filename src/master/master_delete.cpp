@@ -31,14 +31,23 @@ using namespace store;
 constexpr int LIST_ROW = 20, ITEM_ROW = 21;
 constexpr int ARTICLE_SET = 0, PRICE_SET = 1;
 
-// One deletion with what belongs to it; a nested scan that failed has
-// shown its error already, so the outer ones only stop.
+// One deletion with what belongs to it. The first failure is noted while
+// the store still tells what failed, and shown once everything is undone
+// (not while the transaction keeps the other workstations waiting).
 struct Cascade {
-  bool reported = false;
-  int fail(int file, int rc) {
-    if (rc != 0 && !reported) ui::report_file_error(file);
-    if (rc != 0) reported = true;
+  bool failed = false;
+  int file = 0, error = 0, error_file = 0;
+  int fail(int f, int rc) {
+    if (rc != 0 && !failed) {
+      failed = true;
+      file = f;
+      error = last_error() ? last_error() : rc;
+      error_file = last_error() ? last_error_file() : f;
+    }
     return rc;
+  }
+  void report() const {
+    if (failed) ui::report_file_error(file, error, error_file);
   }
 };
 
@@ -76,7 +85,8 @@ int delete_scan(Cascade& c, int file, int key_slot, const uint8_t* key, int pref
   if (!key_no || prefix <= 0) return 0;
   uint8_t record[WORK_RECORD_SIZE];
   if (int e = select_set(set)) return c.fail(file, e);
-  (void)set_lock_mode(2);
+  // Its own scope: a scan nested in this one ends only its own locks.
+  LockScope lock(2);
   int rc = set_first(key_no, key, record, prefix);
   int error = 0;
   while (rc == 0) {
@@ -86,9 +96,7 @@ int delete_scan(Cascade& c, int file, int key_slot, const uint8_t* key, int pref
     rc = set_next(key_no, record);
   }
   if (error == 0 && rc != ERR_NOT_FOUND && rc != 0) error = rc;
-  // Shown while the store still tells what failed.
   c.fail(file, error);
-  (void)set_lock_mode(0);
   return error;
 }
 
@@ -177,39 +185,61 @@ int delete_customer_dependants(Cascade& c, int text_file) {
 
 }  // namespace
 
+namespace {
+
+// What belongs to the record, by its file; the questions asked first.
+int delete_dependants(Cascade& c, int file, int additional_text_file, bool with_articles) {
+  if (file == F_ALIEFER) return with_articles ? delete_supplier_data(c, field_ptr(F_ALIEFER, 0)) : 0;
+  if (file == F_AKUNDEN) return delete_customer_dependants(c, additional_text_file);
+  if (file == F_AARTIKEL) return delete_article_dependants(c, record_of(F_AARTIKEL));
+  if (file == F_WGRUPPE && with_articles) {
+    uint8_t group[8];
+    std::memcpy(group, field_ptr(F_WGRUPPE, 2), 5);
+    std::memcpy(group + 5, field_ptr(F_WGRUPPE, 0), 3);
+    return delete_group_articles(c, group);
+  }
+  return 0;
+}
+
+// The record itself, read again so that it is the file's current one.
+int delete_main_record(Cascade& c, int file) {
+  uint8_t fresh[WORK_RECORD_SIZE];
+  int rc = read_by_primary_key(file, record_of(file), fresh);
+  if (rc == 0) rc = delete_record(file);
+  return c.fail(file, rc);
+}
+
+}  // namespace
+
 int delete_master_record(int file, int additional_text_file) {
   if (ui::ask_yes_no(" Wirklich löschen  (J/N) : "_cp, 'N') != 'J') return 1;
   Cascade c;
-  if (int e = allocate_sets(2)) return c.fail(file, e);
-  int rc = 0;
-  if (file == F_ALIEFER) {
-    if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J')
-      rc = delete_supplier_data(c, field_ptr(F_ALIEFER, slots::aliefer::NUMMER));
-  } else if (file == F_AKUNDEN) {
-    rc = delete_customer_dependants(c, additional_text_file);
-  } else if (file == F_AARTIKEL) {
-    rc = delete_article_dependants(c, record_of(F_AARTIKEL));
-  } else if (file == F_WGRUPPE) {
-    if (ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J') {
-      uint8_t group[8];
-      std::memcpy(group, field_ptr(F_WGRUPPE, slots::wgruppe::LIEFERANT), 5);
-      std::memcpy(group + 5, field_ptr(F_WGRUPPE, slots::wgruppe::WARENGRUPPE), 3);
-      rc = delete_group_articles(c, group);
-    }
+  // The record first: while another workstation holds it nothing of what
+  // belongs to it goes either. Held until the deletion is done.
+  LockScope lock(2);
+  uint8_t held[WORK_RECORD_SIZE];
+  if (c.fail(file, read_by_primary_key(file, record_of(file), held)) != 0) {
+    c.report();
+    return c.error;
   }
+  bool with_articles = (file == F_ALIEFER || file == F_WGRUPPE) && ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J';
+  int rc = c.fail(file, allocate_sets(2));
+  // One transaction: the record and all that belongs to it go together or
+  // not at all.
+  if (rc == 0) rc = c.fail(file, begin_batch());
   if (rc == 0) {
-    // The record itself, read again so that it is the file's current one.
-    uint8_t fresh[WORK_RECORD_SIZE];
-    (void)set_lock_mode(2);
-    rc = read_by_primary_key(file, record_of(file), fresh);
-    if (rc == 0) rc = delete_record(file);
-    c.fail(file, rc);
-    (void)set_lock_mode(0);
+    rc = delete_dependants(c, file, additional_text_file, with_articles);
+    if (rc == 0) rc = delete_main_record(c, file);
+    if (rc == 0) rc = c.fail(file, end_batch());
+    else (void)cancel_batch();  // a rollback that fails has committed nothing either
   }
   (void)free_sets();  // fails only with no file set open
-  int flushed = flush_disk_buffers();
-  if (rc == 0) rc = c.fail(file, flushed);
-  return rc;
+  if (rc == 0) rc = c.fail(file, flush_disk_buffers());
+  if (rc != 0) {
+    c.report();
+    return c.error ? c.error : rc;
+  }
+  return 0;
 }
 
 }  // namespace master

@@ -131,8 +131,17 @@ void record_found(Editor& e) {
   go_to(e, e.start);
   if (e.mode != MODE_DELETE) return;
   run_role(e, e.current, false);
-  delete_master_record(e.file, e.text_file);
-  restart_search(e);
+  int rc = delete_master_record(e.file, e.text_file);
+  if (rc == 0 || rc == 1) {
+    restart_search(e);
+    return;
+  }
+  // Nothing was deleted: the record stays on screen, and Enter on its key
+  // tries again.
+  e.editing = false;
+  show_form(e);
+  show_form_record(e.file);
+  e.current = first_key_field(e);
 }
 
 namespace {
@@ -235,7 +244,7 @@ void end_edit_state(Editor& e) {
 }
 
 void save(Editor& e) {
-  if (store_record(e.file) != 0) return;  // shown; the record stays for another try
+  if (store_record(e.file, e.new_record) != 0) return;  // shown; the record stays for another try
   end_edit_state(e);
 }
 
@@ -315,6 +324,10 @@ void edit_master_file(int file, int long_text_file, int mode) {
     show_form(e);
     e.editing = true;
     record_found(e);
+    // The caller's record is new unless it is on file: a new one is never
+    // merged into one stored meanwhile under its number.
+    uint8_t on_file[WORK_RECORD_SIZE];
+    e.new_record = read_by_primary_key(file, record_of(file), on_file) == ERR_NOT_FOUND;
   } else {
     restart_search(e);
   }

@@ -27,8 +27,10 @@ void edit_master_file(int file, int long_text_file, int mode);
 // Asks " Wirklich löschen  (J/N) : " and deletes the record in the working
 // record with what belongs to it (a supplier's product groups and
 // articles, a customer's prices and additional text, an article's prices
-// and additional text, a product group's articles). 0 when deleted, 1
-// when the answer was no, else the store's error (shown).
+// and additional text, a product group's articles). The record is locked
+// first and everything goes in one transaction: all or nothing. 0 when
+// deleted, 1 when the answer was no, else the store's error (shown;
+// nothing deleted).
 int delete_master_record(int file, int additional_text_file);
 
 // Blanks the screen positions of the fields from the descriptor of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "master/save_conflicts.h"
 #include "platform/cp437.h"
 #include "slots/akunden.h"
 #include "slots/aliefer.h"
@@ -134,10 +135,11 @@ int keyword_search(int file, int key_slot, int length) {
   return list_result(file, ui::run_keyword_list(r));
 }
 
-int store_record(int file) {
+int store_record(int file, bool entered_as_new) {
   int slot = supplier_slot(file);
   if (slot >= 0 && text_empty(file, slot)) set_text(file, slot, current_supplier());
-  int rc = save_working_record(file, [](int f) { ui::report_file_error(f); });
+  int rc = save_working_record(file, interactive_save(entered_as_new));
+  if (rc == SAVE_ON_FILE_ALREADY) report_on_file_already();
   if (rc != 0) return rc;
   if (slot >= 0) {
     const uint8_t* supplier = field_ptr(file, slot);

@@ -26,11 +26,14 @@ int browse_records(int file, int key_slot, int prefix_length);
 // found anywhere in a key; the list shows only such keys. 101 when no key
 // contains them (or the walk was stopped with ESC).
 int keyword_search(int file, int key_slot, int length);
-// Saves the working record (merged into what is stored); a failure shows
-// the file error and leaves the working record as it was. Storing an
-// article, product group or discount group of another supplier makes that
-// supplier the current one.
-int store_record(int file);
+// Saves the working record (merged field by field into what is stored;
+// fields another workstation changed meanwhile too are shown and the user
+// asked whether to overwrite them); a failure shows the file error and
+// leaves the working record as it was. A record entered as new is never
+// merged into one stored meanwhile under its key: that save is refused
+// with a message. Storing an article, product group or discount group of
+// another supplier makes that supplier the current one.
+int store_record(int file, bool entered_as_new = false);
 
 // The customer number (5 characters) of the customer found last.
 const char* current_customer();

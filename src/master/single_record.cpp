@@ -9,6 +9,7 @@
 #include "calc/article_prices.h"
 #include "master/record_form.h"
 #include "master/record_lookup.h"
+#include "master/save_conflicts.h"
 #include "slots/aliefer.h"
 #include "slots/aparams.h"
 #include "slots/langtext.h"
@@ -112,8 +113,9 @@ void special_functions() {
 // True when the record was written.
 bool save(const Form& form) {
   if (form.file == store::F_APARAMS) ui::show_message_window(PARAMETER_SAVE_WINDOW);
-  if (store::write_single_record(form.file) == 0) return true;
-  ui::report_file_error(form.file);
+  int rc = store::write_single_record(form.file, interactive_save(false));
+  if (rc == 0) return true;
+  if (rc != store::SAVE_CHANGED_ELSEWHERE) ui::report_file_error(form.file);
   return false;
 }
 

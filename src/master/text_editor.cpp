@@ -187,6 +187,8 @@ uint16_t help_for(int file, const TextRecord& t) {
 }
 
 int run_editor(TextRecord& t, int window, const TextLayout& layout, uint16_t help) {
+  // The text stays locked until the editor ends, whatever runs inside it.
+  store::LockScope lock(2);
   int rc = open_text(t);
   if (rc == store::ERR_LOCKED) {
     show_text_locked();

@@ -144,7 +144,7 @@ int store_text(TextRecord& t) {
   n = t.lines();
   // Help and special functions may have read other records of this file
   // meanwhile: find the text again before it is changed.
-  (void)store::set_lock_mode(2);
+  store::LockScope lock(2);
   int rc = position_on(t);
   if (rc == 0) {
     // The store keeps a variable-length record of any length, so a text
@@ -156,7 +156,6 @@ int store_text(TextRecord& t) {
     rc = n > 0 ? store::add_variable_record(t.file, t.bytes.data(), t.length()) : 0;
   }
   if (rc == 0) t.length_as_read = n > 0 ? t.length() : 0;
-  (void)store::set_lock_mode(0);
   int flushed = store::flush_disk_buffers();
   return rc ? rc : flushed;
 }
@@ -167,10 +166,12 @@ int lock_text(const TextRecord& t) {
 }
 
 int delete_stored_text(const TextRecord& t) {
-  (void)store::set_lock_mode(2);
-  int rc = position_on(t);
-  if (rc == 0) rc = store::delete_variable_record(t.file);
-  (void)store::set_lock_mode(0);
+  int rc = 0;
+  {
+    store::LockScope lock(2);
+    rc = position_on(t);
+    if (rc == 0) rc = store::delete_variable_record(t.file);
+  }
   int flushed = store::flush_disk_buffers();
   return rc ? rc : flushed;
 }

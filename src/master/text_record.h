@@ -41,19 +41,23 @@ bool set_line_count(TextRecord& t, int n);
 // is added at once as the one-line blank text (so that another instance
 // sees it as being edited); length_as_read then stays 0. 0, 42 when another
 // instance holds it, 101 when it could not be added, else the store's
-// error. Lock mode is back at 0 on every failure.
+// error. The lock belongs to the caller's lock scope (lock mode 2 there),
+// which ends it; on every failure that scope is back at lock mode 0.
 [[nodiscard]] int open_text(TextRecord& t);
 
 // Stores as the editor leaves: a blank last line of a text whose length
 // changed is dropped; the text is rewritten with its length, or deleted
-// when no line is left. Lock mode 0 and a commit follow. 0 or the store's
-// error; on an error the stored text is as it was.
+// when no line is left, in a lock scope of its own; a commit follows. The
+// lock open_text took stays with its scope. 0 or the store's error; on an
+// error the stored text is as it was.
 [[nodiscard]] int store_text(TextRecord& t);
 
-// Lock mode 2 and the text made current (and locked) again.
+// Lock mode 2 in the caller's lock scope and the text made current (and
+// locked) again.
 [[nodiscard]] int lock_text(const TextRecord& t);
 
-// Deletes the text (positioned by its key) and releases its lock.
+// Deletes the text (positioned by its key) in a lock scope of its own; a
+// lock an outer scope holds on it ends with that scope.
 [[nodiscard]] int delete_stored_text(const TextRecord& t);
 
 // Adds the text under its key, replacing one that is there (help texts

@@ -76,12 +76,12 @@ bool ask_supplier_number(char* number) {
 
 }  // namespace
 
-void show_supplier_status(const char* number) {
-  StatusLine& s = status_line();
-  char wanted[5];
-  std::memset(wanted, ' ', 5);
-  for (int i = 0; i < 5 && number && number[i]; ++i) wanted[i] = number[i];
-  (void)store::set_lock_mode(2);
+namespace {
+
+// In a lock scope of its own: a repaint by the clock inside an editor
+// leaves the editor's locks alone.
+void take_supplier(StatusLine& s, const char* wanted) {
+  store::LockScope lock(2);
   if (read_supplier(wanted)) {
     (void)store::set_lock_mode(1);
     std::string found = store::get_text(store::F_ALIEFER, slots::aliefer::NUMMER);
@@ -96,7 +96,16 @@ void show_supplier_status(const char* number) {
     std::memcpy(s.supplier_name, "kein Lieferant       ", 21);
   }
   s.supplier_name[40] = 0;
-  (void)store::set_lock_mode(0);
+}
+
+}  // namespace
+
+void show_supplier_status(const char* number) {
+  StatusLine& s = status_line();
+  char wanted[5];
+  std::memset(wanted, ' ', 5);
+  for (int i = 0; i < 5 && number && number[i]; ++i) wanted[i] = number[i];
+  take_supplier(s, wanted);
   const char* tag = shell_state().command_line_tag;
   for (int p = 0; p < 4; ++p) {
     uint8_t* page = ui::page_memory(p);

@@ -177,11 +177,32 @@ class IndexWalk {
 // Locking across processes: mode 2 locks every record read from now on
 // (another instance reading it under mode 2 gets 42 until it is released
 // or our process ends); 1 releases what was locked and keeps the mode;
-// 0 releases all and ends mode 2. Writes of a record another instance
-// holds give 42. It fails only for another mode, so a constant mode's
-// result may be discarded.
+// 0 releases and ends mode 2. Writes of a record another instance holds
+// give 42. set_lock_mode fails only for another mode, so a constant
+// mode's result may be discarded.
+//
+// Locks belong to the innermost lock scope: set_lock_mode and
+// lock_record act on it alone, 1 and 0 release only its locks, and its
+// end releases them too. A record an outer scope holds stays the outer
+// scope's. Every module that sets a lock mode does so in its own scope,
+// so what it calls cannot release its locks, nor it those of its caller.
 [[nodiscard]] int set_lock_mode(int mode);
 [[nodiscard]] int lock_record(int file, long position, int mode);  // mode 1 lock, 0 release
+// A new innermost scope in `mode` (2, or 0); its depth for the end.
+[[nodiscard]] int begin_lock_scope(int mode);
+// Ends the scope of that depth and those inside it, releasing their locks.
+void end_lock_scope(int depth);
+
+class LockScope {
+ public:
+  explicit LockScope(int mode = 2) : depth_(begin_lock_scope(mode)) {}
+  ~LockScope() { end_lock_scope(depth_); }
+  LockScope(const LockScope&) = delete;
+  LockScope& operator=(const LockScope&) = delete;
+
+ private:
+  int depth_;
+};
 
 // Notes the program keeps with the database, by name (what was imported
 // into it, for instance): they live and go with the database file, not
@@ -195,5 +216,10 @@ class IndexWalk {
 // end_batch reports it.
 [[nodiscard]] int begin_batch();
 [[nodiscard]] int end_batch();
+// Undoes every write since the batch began (or since a commit inside it)
+// and ends it; a batch around it then loses its writes too and reports
+// ERR_IO at its end. For changes of several records that must happen
+// together or not at all.
+[[nodiscard]] int cancel_batch();
 
 }  // namespace store

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string_view>
 #include <memory>
 #include <set>
@@ -85,8 +86,10 @@ struct KeyedStoreState {
   int error = 0;
   int error_file = 0;
   std::string error_name;
-  int lock_mode = 0;
-  std::set<std::pair<int, long>> held;  // (file, position) locked by us
+  // Lock scopes, innermost last: the mode of each, and which scope holds
+  // each record we locked. The first scope is the process's own.
+  std::vector<int> lock_modes = std::vector<int>(1, 0);
+  std::map<std::pair<int, long>, size_t> held;  // (file, position) -> scope
   int batch_depth = 0;
   bool batch_lost = false;  // the batch transaction was rolled back by a failure
   int batch_lost_error = ERR_IO;  // by this error
@@ -188,7 +191,8 @@ int value_prefix_length(const KeyRt& k, const uint8_t* prefix, int len);
 [[nodiscard]] int open_lock_file();
 void close_lock_file();
 bool lock_held(int file, long pos);
-[[nodiscard]] int try_lock(int file, long pos);     // 0 or ERR_LOCKED; notes it as held
+[[nodiscard]] bool locking();                       // the innermost scope is in mode 2
+[[nodiscard]] int try_lock(int file, long pos);     // 0 or ERR_LOCKED; held by the innermost scope
 void unlock(int file, long pos);
 void release_all_locks();
 [[nodiscard]] int check_not_locked_by_other(int file, long pos);

@@ -3,6 +3,10 @@
 // the low). The kernel drops them when the holding process ends, however
 // it ends. POSIX locks belong to the process and vanish when any of its
 // descriptors of the file is closed, so the file is opened exactly once.
+//
+// Within the process each lock belongs to the lock scope that took it, so
+// a list or lookup run from inside an editor ends only its own locks and
+// never the editor's.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,13 +52,17 @@ void close_lock_file() {
 
 bool lock_held(int file, long pos) { return state().held.count({file, pos}) != 0; }
 
+bool locking() { return state().lock_modes.back() == 2; }
+
+// A record held already (by this scope or an outer one) stays with its
+// holder.
 int try_lock(int file, long pos) {
   KeyedStoreState& S = state();
   if (lock_held(file, pos)) return 0;
   if (S.lock_fd < 0) return fail(ERR_NOT_OPEN, file);
   struct flock l = region(file, pos, F_WRLCK);
   if (fcntl(S.lock_fd, F_SETLK, &l) != 0) return fail(errno == EACCES || errno == EAGAIN ? ERR_LOCKED : ERR_IO, file);
-  S.held.insert({file, pos});
+  S.held.emplace(std::make_pair(file, pos), S.lock_modes.size() - 1);
   return 0;
 }
 
@@ -64,6 +72,26 @@ void unlock(int file, long pos) {
   struct flock l = region(file, pos, F_UNLCK);
   fcntl(S.lock_fd, F_SETLK, &l);
 }
+
+namespace {
+
+// Every lock of scope `scope` and of the scopes inside it.
+void release_scope_locks(size_t scope) {
+  KeyedStoreState& S = state();
+  for (auto it = S.held.begin(); it != S.held.end();) {
+    if (it->second < scope) {
+      ++it;
+      continue;
+    }
+    if (S.lock_fd >= 0) {
+      struct flock l = region(it->first.first, it->first.second, F_UNLCK);
+      fcntl(S.lock_fd, F_SETLK, &l);
+    }
+    it = S.held.erase(it);
+  }
+}
+
+}  // namespace
 
 void release_all_locks() {
   KeyedStoreState& S = state();
@@ -91,9 +119,23 @@ int check_not_locked_by_other(int file, long pos) {
 int set_lock_mode(int mode) {
   ks::KeyedStoreState& S = ks::state();
   if (mode < 0 || mode > 2) return ks::fail(ERR_BAD_FILE, -1);
-  if (mode < 2) ks::release_all_locks();
-  if (mode != 1) S.lock_mode = mode;
+  if (mode < 2) ks::release_scope_locks(S.lock_modes.size() - 1);
+  if (mode != 1) S.lock_modes.back() = mode;
   return ks::ok();
+}
+
+int begin_lock_scope(int mode) {
+  ks::KeyedStoreState& S = ks::state();
+  S.lock_modes.push_back(mode == 2 ? 2 : 0);
+  return int(S.lock_modes.size()) - 1;
+}
+
+void end_lock_scope(int depth) {
+  ks::KeyedStoreState& S = ks::state();
+  // A scope that outlived a close of the file set finds nothing left.
+  if (depth < 1 || size_t(depth) >= S.lock_modes.size()) return;
+  ks::release_scope_locks(size_t(depth));
+  S.lock_modes.resize(size_t(depth));
 }
 
 int lock_record(int file, long position, int mode) {

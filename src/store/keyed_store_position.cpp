@@ -43,7 +43,7 @@ int read_at(int file, long position, void* record) {
   if (position < 1) return ks::fail(ERR_NOT_FOUND, file);
   ks::reset_cursors();
   bool fresh_lock = false;
-  if (ks::state().lock_mode == 2 && !ks::lock_held(file, position)) {
+  if (ks::locking() && !ks::lock_held(file, position)) {
     if (ks::try_lock(file, position)) return ks::fail(ERR_LOCKED, file);
     fresh_lock = true;
   }

@@ -122,8 +122,8 @@ int keyed_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span ma
                void* out, std::vector<uint8_t>* found_key) {
   KeyedStoreState& S = state();
   const int file = k.file;
-  const bool locking = S.lock_mode == 2;
-  if ((q == Q_NEXT || q == Q_PREV) && !locking) {
+  const bool lock_reads = locking();
+  if ((q == Q_NEXT || q == Q_PREV) && !lock_reads) {
     Row row;
     if (int e = step_cursor(k, K_DATA, q, target, target_len, match, row)) return e;
     deliver(k, row, out, found_key);
@@ -152,7 +152,7 @@ int keyed_read(KeyRt& k, Query q, const uint8_t* target, int target_len, Span ma
       if (fresh_lock) unlock(file, fresh_lock);
       return fail(ERR_NOT_FOUND, k.decl.key_number);
     }
-    if (locking && !lock_held(file, row.pos)) {
+    if (lock_reads && !lock_held(file, row.pos)) {
       long pos = row.pos;
       sqlite3_reset(s);
       if (fresh_lock) unlock(file, fresh_lock);

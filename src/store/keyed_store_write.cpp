@@ -359,6 +359,24 @@ int end_batch() {
   return ks::ok();
 }
 
+int cancel_batch() {
+  ks::KeyedStoreState& S = ks::state();
+  if (!S.db) return ks::fail(ERR_NOT_OPEN, -1);
+  if (S.batch_depth == 0) return ks::ok();
+  forget_positions();
+  ks::reset_cursors();
+  if (!sqlite3_get_autocommit(S.db) && sqlite3_exec(S.db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return ks::fail_sqlite(sqlite3_errcode(S.db), -1);
+  // A record undone is nobody's current record any more.
+  for (auto& f : S.files)
+    if (f) f->has_current = false;
+  // Inside another batch the writes of that one went too: it reports the
+  // loss at its end and writes nothing before.
+  if (--S.batch_depth > 0) S.batch_lost = true;
+  else S.batch_lost = false;
+  return ks::ok();
+}
+
 int flush_disk_buffers() {
   ks::KeyedStoreState& S = ks::state();
   if (!S.db) return ks::fail(ERR_NOT_OPEN, -1);

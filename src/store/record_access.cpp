@@ -1,5 +1,6 @@
 #include "store/record_access.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -90,23 +91,106 @@ void merge_changed_bytes(uint8_t* base, const uint8_t* work, const uint8_t* befo
     if (work[i] != before[i]) base[i] = work[i];
 }
 
-int save_working_record(int file, void (*on_failure)(int file)) {
+namespace {
+
+// Where a field lies in the record; false when it lies outside the first
+// `n` bytes.
+bool field_span(const FieldDescriptor& d, int n, int& offset, int& size) {
+  offset = d.offset;
+  size = field_storage_size(d.type, d.length);
+  return offset >= 0 && size > 0 && offset + size <= n;
+}
+
+bool same(const uint8_t* a, const uint8_t* b, int offset, int size) {
+  return std::memcmp(a + offset, b + offset, size_t(size)) == 0;
+}
+
+}  // namespace
+
+void merge_changed_fields(int file, uint8_t* base, const uint8_t* work, const uint8_t* before, int n,
+                          std::vector<int>* conflicts) {
+  if (n > WORK_RECORD_SIZE) n = WORK_RECORD_SIZE;
+  if (file < 0 || file >= FILE_TABLE_SIZE || !working_records().dict[file].loaded) {
+    merge_changed_bytes(base, work, before, n);
+    return;
+  }
+  const std::vector<FieldDescriptor>& fields = working_records().dict[file].fields;
+  std::vector<bool> in_field(size_t(n), false);
+  int offset = 0, size = 0;
+  for (const FieldDescriptor& d : fields)
+    if (field_span(d, n, offset, size)) std::fill_n(in_field.begin() + offset, size, true);
+  for (int i = 0; i < n; ++i)
+    if (!in_field[size_t(i)] && work[i] != before[i]) base[i] = work[i];
+  // Decided on the record as stored before any field is taken over, so
+  // that fields lying over each other are judged alike.
+  std::vector<uint8_t> stored(base, base + n);
+  std::vector<int> refused;
+  for (const FieldDescriptor& d : fields) {
+    if (!field_span(d, n, offset, size) || same(work, before, offset, size)) continue;
+    bool changed_there = !same(stored.data(), before, offset, size) && !same(stored.data(), work, offset, size);
+    if (changed_there) refused.push_back(d.slot);
+  }
+  for (const FieldDescriptor& d : fields) {
+    if (!field_span(d, n, offset, size) || same(work, before, offset, size)) continue;
+    if (std::find(refused.begin(), refused.end(), d.slot) != refused.end()) continue;
+    std::memcpy(base + offset, work + offset, size_t(size));
+  }
+  if (conflicts) {
+    for (int slot : refused)
+      if (std::find(conflicts->begin(), conflicts->end(), slot) == conflicts->end()) conflicts->push_back(slot);
+  }
+}
+
+void take_fields(int file, uint8_t* base, const uint8_t* work, const std::vector<int>& slots) {
+  for (int slot : slots) {
+    const FieldDescriptor* d = field_descriptor(file, slot);
+    int offset = 0, size = 0;
+    if (d && field_span(*d, WORK_RECORD_SIZE, offset, size)) std::memcpy(base + offset, work + offset, size_t(size));
+  }
+}
+
+namespace {
+
+// Merges what was changed here into `fresh`, the record as stored now.
+// Fields both changed go by the rules; false when the save is refused.
+bool merge_into_fresh(int file, uint8_t* fresh, int length, const SaveRules& rules) {
+  const uint8_t* work = record_of(file);
+  std::vector<int> conflicts;
+  merge_changed_fields(file, fresh, work, before_image(file), length, &conflicts);
+  if (conflicts.empty()) return true;
+  if (!rules.overwrite_fields) return false;
+  if (rules.overwrite_fields(file, conflicts, fresh)) take_fields(file, fresh, work, conflicts);
+  return true;
+}
+
+}  // namespace
+
+int save_working_record(int file, const SaveRules& rules) {
   RecordAccess& ra = record_access();
   uint8_t* rec = record_of(file);
   int length = record_length(file);
   if (length <= 0 || length > WORK_RECORD_SIZE) length = WORK_RECORD_SIZE;
-  (void)set_lock_mode(2);
-  std::memcpy(ra.fresh_copy, rec, WORK_RECORD_SIZE);
-  int rc = read_by_primary_key(file, rec, ra.fresh_copy);
-  if (rc == ERR_NOT_FOUND) {
-    rc = add_record(file, rec);
-    if (rc == 0) std::memcpy(ra.fresh_copy, rec, WORK_RECORD_SIZE);
-  } else if (rc == 0) {
-    merge_changed_bytes(ra.fresh_copy, rec, before_image(file), length);
-    rc = rewrite_record(file, ra.fresh_copy);
+  int rc = 0;
+  {
+    // Held until written, also while the user is asked about fields both
+    // changed: nobody changes the record in between.
+    LockScope lock(2);
+    std::memcpy(ra.fresh_copy, rec, WORK_RECORD_SIZE);
+    rc = read_by_primary_key(file, rec, ra.fresh_copy);
+    if (rc == ERR_NOT_FOUND) {
+      rc = add_record(file, rec);
+      if (rc == 0) std::memcpy(ra.fresh_copy, rec, WORK_RECORD_SIZE);
+      else if (rules.on_failure) rules.on_failure(file);
+    } else if (rc == 0 && rules.entered_as_new) {
+      return SAVE_ON_FILE_ALREADY;
+    } else if (rc == 0) {
+      if (!merge_into_fresh(file, ra.fresh_copy, length, rules)) return SAVE_CHANGED_ELSEWHERE;
+      rc = rewrite_record(file, ra.fresh_copy);
+      if (rc != 0 && rules.on_failure) rules.on_failure(file);
+    } else if (rules.on_failure) {
+      rules.on_failure(file);
+    }
   }
-  if (rc != 0 && on_failure) on_failure(file);
-  (void)set_lock_mode(0);
   if (rc == 0) {
     std::memcpy(rec, ra.fresh_copy, size_t(length));
     take_before_image(file);
@@ -193,18 +277,21 @@ int read_single_record(int file) {
   return rc;
 }
 
-int write_single_record(int file) {
+int write_single_record(int file, const SaveRules& rules) {
   RecordAccess& ra = record_access();
   uint8_t* rec = record_of(file);
   const uint8_t* out = rec;
+  int rc = 0;
   if (read_at(file, SINGLE_RECORD_POSITION, ra.fresh_copy) == 0) {
-    merge_changed_bytes(ra.fresh_copy, rec, before_image(file), WORK_RECORD_SIZE);
+    if (!merge_into_fresh(file, ra.fresh_copy, WORK_RECORD_SIZE, rules)) rc = SAVE_CHANGED_ELSEWHERE;
     out = ra.fresh_copy;
   }
-  int rc = write_at(file, SINGLE_RECORD_POSITION, out);
-  if (rc != 0) {
-    long pos = new_record(file);
-    if (pos > 0) rc = write_at(file, pos, out);
+  if (rc == 0) {
+    rc = write_at(file, SINGLE_RECORD_POSITION, out);
+    if (rc != 0) {
+      long pos = new_record(file);
+      if (pos > 0) rc = write_at(file, pos, out);
+    }
   }
   if (rc == 0) {
     if (out != rec) std::memcpy(rec, out, WORK_RECORD_SIZE);

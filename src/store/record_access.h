@@ -1,9 +1,10 @@
 #pragma once
 // Conventions on top of the keyed store: working records, before-images,
-// saving by merging only the changed bytes, the two single-record files
+// saving by merging only the changed fields, the two single-record files
 // (company parameters, text assignments) whose record lies at position
 // 1024, and running numbers taken under the record lock.
 #include <cstdint>
+#include <vector>
 
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -57,21 +58,40 @@ void blank_record(int file);
 // Reads the record whose primary key matches `image` into `out`.
 [[nodiscard]] int read_by_primary_key(int file, const uint8_t* image, uint8_t* out);
 
-// Saves the working record: the primary key is read afresh under lock
-// mode 2; a new record is added, an existing one gets the bytes that
-// differ between working record and before-image merged into the fresh
-// copy, so that what others stored in the other bytes survives. Lock mode
-// 0 afterwards. 0 or the store's error; on failure the working record is
-// as it was and `on_failure` (may be null) runs while the store's last
-// error still tells what failed; on success working record and
-// before-image hold what was stored.
-[[nodiscard]] int save_working_record(int file, void (*on_failure)(int file) = nullptr);
+// Results of a save beside the store's errors.
+constexpr int SAVE_ON_FILE_ALREADY = 201;  // entered as new, but the key is taken meanwhile
+constexpr int SAVE_CHANGED_ELSEWHERE = 202;  // fields changed here and elsewhere, nobody asked
+
+struct SaveRules {
+  // Entered as new: it is added or refused, never merged into a record
+  // that another workstation stored under the same key meanwhile.
+  bool entered_as_new = false;
+  // Runs on a store error while the store's last error still tells what
+  // failed.
+  void (*on_failure)(int file) = nullptr;
+  // Fields (slots) changed here that another workstation changed
+  // differently since this one read the record; `stored` is the record as
+  // it is on file now. True: ours overwrite them; false: theirs stay.
+  // Without it such a save is refused with SAVE_CHANGED_ELSEWHERE.
+  bool (*overwrite_fields)(int file, const std::vector<int>& slots, const uint8_t* stored) = nullptr;
+};
+
+// Saves the working record: the primary key is read afresh in a lock
+// scope of mode 2; a new record is added, an existing one gets the fields
+// that differ between working record and before-image merged into the
+// fresh copy, whole, so that what others stored in the other fields
+// survives (SaveRules tells what happens to a record entered as new and to
+// fields both changed). 0, SAVE_ON_FILE_ALREADY, SAVE_CHANGED_ELSEWHERE or
+// the store's error; on failure the working record and its before-image
+// are as they were; on success they hold what was stored.
+[[nodiscard]] int save_working_record(int file, const SaveRules& rules = {});
 
 // Into the before-image and the working record; a missing record is
 // created cleared. Returns 0 or the store's error.
 [[nodiscard]] int read_single_record(int file);
-// Merges the changed bytes into a fresh copy, writes it back and commits.
-[[nodiscard]] int write_single_record(int file);
+// Merges the changed fields into a fresh copy as save_working_record
+// does, writes it back and commits.
+[[nodiscard]] int write_single_record(int file, const SaveRules& rules = {});
 
 // Takes the running number (decimal text of 6) of aparams slot `slot`:
 // read, incremented and written back under the record lock, so that two
@@ -84,6 +104,15 @@ void increment_number_text(char* text, int n);
 
 // Copies into `base` every byte where `work` differs from `before`.
 void merge_changed_bytes(uint8_t* base, const uint8_t* work, const uint8_t* before, int n);
+// Copies into `base` (the record as stored now) every field of the file's
+// dictionary that differs between `work` and `before`, whole, and the
+// bytes outside any field one by one, all within the first `n` bytes. A
+// field that `base` holds changed too, to another value, is left as it is
+// and its slot put into `conflicts` (may be null).
+void merge_changed_fields(int file, uint8_t* base, const uint8_t* work, const uint8_t* before, int n,
+                          std::vector<int>* conflicts);
+// The fields of those slots from `work` into `base`.
+void take_fields(int file, uint8_t* base, const uint8_t* work, const std::vector<int>& slots);
 
 // current_customer as it is kept: 5 characters.
 void set_current_customer(const uint8_t* number);

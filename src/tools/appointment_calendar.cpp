@@ -112,9 +112,11 @@ struct Calendar {
       ui::sound_tone(30, 30);
       return;
     }
-    (void)store::set_lock_mode(2);
-    int e = delete_appointment(dt);
-    (void)store::set_lock_mode(0);
+    int e = 0;
+    {
+      store::LockScope lock(2);
+      e = delete_appointment(dt);
+    }
     if (e != 0 && e != 4) {
       char text[64];
       std::snprintf(text, sizeof text, "Lösch-Fehler %d in %d"_cp, store::last_error(), store::last_error_file());

@@ -333,7 +333,7 @@ int appointment_editor(int mode) {
   }
   // Every appointment read from here on is locked until the editor ends,
   // so another workstation cannot change or delete it meanwhile.
-  (void)store::set_lock_mode(2);
+  store::LockScope lock(2);
   if (mode == 1) {
     uint8_t* rec = store::record_of(store::F_TERMINE);
     uint8_t dt[DATE_TIME_LENGTH];
@@ -343,7 +343,6 @@ int appointment_editor(int mode) {
     int found_error = find_appointment(dt);
     if (found_error == store::ERR_LOCKED) {
       ui::report_file_error(store::F_TERMINE);  // "Datensatz wird  benutzt !"
-      (void)store::set_lock_mode(0);
       return 0;
     }
     if (found_error == 0 && read_current_appointment(found) == 0) {
@@ -357,7 +356,6 @@ int appointment_editor(int mode) {
     e.field = F_TEXT_FIELD;
   }
   if (ui::open_window(TOP, LEFT, BOTTOM, RIGHT, 0, 7, 1, true, ui::SHADOW_ON) != 0) {
-    (void)store::set_lock_mode(0);
     ui::show_error_message(NO_MEMORY);
     return -1;
   }
@@ -365,7 +363,6 @@ int appointment_editor(int mode) {
   e.draw_all();
   while (e.edit_once()) {
   }
-  (void)store::set_lock_mode(0);
   ui::close_window();
   return 0;
 }

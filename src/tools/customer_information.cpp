@@ -75,13 +75,16 @@ int store_information(const Information& info) {
   std::vector<uint8_t> fresh(store::WORK_RECORD_SIZE, 0);
   uint8_t key[128];
   (void)store::build_key(key_no, work, key);
-  (void)store::set_lock_mode(2);
-  int e = store::read_equal(key_no, key, fresh.data());
-  if (e == 0) {
-    store::merge_changed_bytes(fresh.data(), work, info.before.data(), store::record_length(F_AKUNDEN));
-    e = store::rewrite_record(F_AKUNDEN, fresh.data());
+  int e = 0;
+  {
+    store::LockScope lock(2);
+    e = store::read_equal(key_no, key, fresh.data());
+    if (e == 0) {
+      store::merge_changed_fields(F_AKUNDEN, fresh.data(), work, info.before.data(), store::record_length(F_AKUNDEN),
+                                  nullptr);
+      e = store::rewrite_record(F_AKUNDEN, fresh.data());
+    }
   }
-  (void)store::set_lock_mode(0);
   if (e == 0) e = store::flush_disk_buffers();
   if (e != 0) ui::report_file_error(F_AKUNDEN);
   return e;

@@ -94,7 +94,8 @@ struct Movement {
 bool movement_for(uint8_t scan, int page_rows, Movement& m);
 
 // Shows a list modally: the cursor hidden, cursor and colours saved, the
-// window opened with `rows`, lock mode 2 while it is shown. `List` offers
+// window opened with `rows`, lock mode 2 in a lock scope of its own while it
+// is shown. `List` offers
 // `win`, `fill()` and `loop()`; `decorate` draws what stands below the rows.
 template <class List>
 int run_modal(List& l, const ListRequest& r, int rows, void (*decorate)(const ListWindow&, int file) = nullptr) {
@@ -104,10 +105,11 @@ int run_modal(List& l, const ListRequest& r, int rows, void (*decorate)(const Li
   int rc = -1;
   if (l.win.open_window(r, rows)) {
     if (decorate) decorate(l.win, r.file);
-    (void)store::set_lock_mode(2);
-    l.fill();
-    rc = l.loop();
-    (void)store::set_lock_mode(0);
+    {
+      store::LockScope lock(2);  // its own: the caller's locks stay
+      l.fill();
+      rc = l.loop();
+    }
     l.win.close();
   }
   restore_attribute();

@@ -120,9 +120,11 @@ int page_prompt() {
   return result == EDIT_ESC || answer == 'E' ? 1 : 0;
 }
 
-int report_file_error(int file) {
+int report_file_error(int file) { return report_file_error(file, store::last_error(), store::last_error_file()); }
+
+int report_file_error(int file, int error, int error_file) {
   bool opened = open_window(10, 10, 13, 60, 0, 7, 1, false, 0) == 0;
-  if (store::last_error() == store::ERR_LOCKED) {
+  if (error == store::ERR_LOCKED) {
     set_cursor(0, 1);
     write_text("Datensatz wird  benutzt !");
     set_cursor(1, 1);
@@ -133,7 +135,7 @@ int report_file_error(int file) {
   }
   sound_tone(100, 100);
   set_cursor(0, 1);
-  print_at_cursor("Datei-Fehler #%03d in #%03d", store::last_error(), store::last_error_file());
+  print_at_cursor("Datei-Fehler #%03d in #%03d", error, error_file);
   set_cursor(1, 1);
   write_text(store::file_name(file));
   read_key_word();

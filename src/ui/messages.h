@@ -10,6 +10,8 @@ char ask_yes_no(const char* question, char default_answer);
 // On the bottom row; for output shown page by page on the full screen.
 int page_prompt();
 int report_file_error(int file);
+// The same for an error noted before (the store has done more since).
+int report_file_error(int file, int error, int error_file);
 void report_lock_error(int n);
 void show_message_window(int n);
 int show_help(uint16_t help_no);

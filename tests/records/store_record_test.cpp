@@ -1,4 +1,4 @@
-// Saving master records: only the bytes a user changed are written over
+// Saving master records: only the fields a user changed are written over
 // what is stored, also when another instance saved the same record in
 // between; a failed save leaves the working record; the current supplier
 // follows a stored article of another supplier.
@@ -131,6 +131,53 @@ TEST_F(StoreRecord, ARecordInUseElsewhereIsReportedAndTheWorkingRecordStays) {
   EXPECT_EQ(master::store_record(F_AKUNDEN), 0);
   ASSERT_EQ(find(F_AKUNDEN, {{slots::akunden::NUMMER, customer_no(1)}}), 0);
   EXPECT_EQ(trimmed(F_AKUNDEN, slots::akunden::TELEFON), "222");
+}
+
+// The company parameters saved at two workstations: the field both
+// changed is left to the question (here answered "N": theirs stays), the
+// others merge; with nobody to ask nothing is written.
+struct Asked {
+  std::vector<int> slots;
+  bool overwrite = false;
+};
+Asked& asked() {
+  static Asked a;
+  return a;
+}
+bool note_question(int, const std::vector<int>& slots, const uint8_t*) {
+  asked().slots = slots;
+  return asked().overwrite;
+}
+
+TEST_F(StoreRecord, CompanyParametersChangedAtBothWorkstationsMergeByField) {
+  constexpr int NAME_1 = 0, NAME_2 = 1, PLACE = 3;
+  set_text(F_APARAMS, NAME_1, "Mustermann");
+  ASSERT_EQ(write_single_record(F_APARAMS), 0);
+  ASSERT_EQ(read_single_record(F_APARAMS), 0);
+  set_text(F_APARAMS, NAME_1, "Meier");
+  set_text(F_APARAMS, PLACE, "Hannover");
+  ASSERT_EQ(close_file_set(), 0);
+  pid_t other = fx::spawn([&] {
+    if (open_file_set("AUFTRAG.CTP") != 0 || read_single_record(F_APARAMS) != 0) return 1;
+    set_text(F_APARAMS, NAME_1, "Mustermann-Schulz");
+    set_text(F_APARAMS, NAME_2, "Sanitaer");
+    return write_single_record(F_APARAMS) == 0 && close_file_set() == 0 ? 0 : 2;
+  });
+  ASSERT_EQ(fx::wait_exit(other), 0);
+  ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
+  std::vector<uint8_t> edited(record_of(F_APARAMS), record_of(F_APARAMS) + WORK_RECORD_SIZE);
+
+  EXPECT_EQ(write_single_record(F_APARAMS), SAVE_CHANGED_ELSEWHERE);
+  EXPECT_EQ(std::memcmp(edited.data(), record_of(F_APARAMS), WORK_RECORD_SIZE), 0);
+  SaveRules rules;
+  rules.overwrite_fields = note_question;
+  asked() = Asked{};
+  ASSERT_EQ(write_single_record(F_APARAMS, rules), 0);
+  EXPECT_EQ(asked().slots, std::vector<int>{NAME_1});
+  ASSERT_EQ(read_single_record(F_APARAMS), 0);
+  EXPECT_EQ(trimmed(F_APARAMS, NAME_1), "Mustermann-Schulz");
+  EXPECT_EQ(trimmed(F_APARAMS, NAME_2), "Sanitaer");
+  EXPECT_EQ(trimmed(F_APARAMS, PLACE), "Hannover");
 }
 
 }  // namespace
