@@ -47,6 +47,7 @@ void reset_status_line() { status_line() = StatusLine{}; }
 void init_status_line() {
   StatusLine& s = status_line();
   if (!s.today_date[0]) machine_date_text(s.today_date);
+  start_reminder_day();
   ui::set_clock_hook(clock_tick);
   ui::set_today_source(today_date);
   ui::ScreenHooks hooks;
@@ -83,6 +84,7 @@ void update_clock(const platform::WallTime& t) {
     cell[0] = uint8_t(s.clock_text[i]);
     cell[1] = CLOCK_ATTRIBUTE;
   }
+  if (std::memcmp(s.reminder_day, today_date(), 8) != 0) start_reminder_day();
   if (++s.second_counter < 60) return;
   s.second_counter = 0;
   int interval = reminder_interval();
@@ -90,6 +92,8 @@ void update_clock(const platform::WallTime& t) {
   if (++s.minute_counter > interval - 1) {
     s.minute_counter = 0;
     check_appointment_reminder(s.clock_text);
+  } else {
+    announce_pending_reminder();
   }
 }
 
