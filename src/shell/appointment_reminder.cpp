@@ -96,17 +96,17 @@ void announce(const std::vector<uint8_t>& record) {
 
 }  // namespace
 
-void start_reminder_day() {
+void start_reminder_day(int minute) {
   StatusLine& s = status_line();
   std::memcpy(s.reminder_day, today_date(), 8);
-  platform::WallTime t = platform::now();
-  s.reminded_through = s.reminder_due_through = t.hour * 60 + t.minute - 1;
+  s.reminded_through = s.reminder_due_through = minute - 1;
 }
 
 void check_appointment_reminder(const char* time_text) {
   StatusLine& s = status_line();
   int minute = minute_of(time_text);
   if (minute < 0) return;
+  if (std::memcmp(s.reminder_day, today_date(), 8) != 0) start_reminder_day(minute);
   if (minute >= s.reminded_through)
     s.reminder_due_through = minute;
   else if (s.reminded_through - minute > 12 * 60)

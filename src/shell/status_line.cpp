@@ -47,7 +47,6 @@ void reset_status_line() { status_line() = StatusLine{}; }
 void init_status_line() {
   StatusLine& s = status_line();
   if (!s.today_date[0]) machine_date_text(s.today_date);
-  start_reminder_day();
   ui::set_clock_hook(clock_tick);
   ui::set_today_source(today_date);
   ui::ScreenHooks hooks;
@@ -74,6 +73,8 @@ bool clock_is_on() { return status_line().clock_on; }
 
 void update_clock(const platform::WallTime& t) {
   StatusLine& s = status_line();
+  // The first key wait of the program's day is where its reminders begin.
+  if (std::memcmp(s.reminder_day, today_date(), 8) != 0) start_reminder_day(t.hour * 60 + t.minute);
   if (!s.clock_on) return;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
@@ -84,7 +85,6 @@ void update_clock(const platform::WallTime& t) {
     cell[0] = uint8_t(s.clock_text[i]);
     cell[1] = CLOCK_ATTRIBUTE;
   }
-  if (std::memcmp(s.reminder_day, today_date(), 8) != 0) start_reminder_day();
   if (++s.second_counter < 60) return;
   s.second_counter = 0;
   int interval = reminder_interval();

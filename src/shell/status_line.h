@@ -56,9 +56,9 @@ void check_appointment_reminder(const char* time_text);
 // Announces the next appointment that fell due at the last check and has
 // not been shown yet (several due at one check follow a minute apart).
 void announce_pending_reminder();
-// Starts the reminder's day: appointments of today from the current minute
-// on are still to come. Runs on its own when the program's date changes.
-void start_reminder_day();
+// Starts the reminder's day: appointments of today from `minute` (of the
+// day) on are still to come. Runs on its own when the program's date changes.
+void start_reminder_day(int minute);
 
 // Sets current_supplier and article_supplier (5 characters, blank padded).
 void set_current_supplier(const char* number);
