@@ -15,21 +15,6 @@ namespace {
 
 constexpr uint16_t HELP_DATE_PROMPT = 59080;
 
-int two_digits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
-
-// The field editor lets 00 and 39 through position by position; today's
-// date is printed on every document, so it must be a day of the calendar.
-bool is_calendar_date(const char* t) {
-  for (int i : {0, 1, 3, 4, 6, 7})
-    if (t[i] < '0' || t[i] > '9') return false;
-  int day = two_digits(t), month = two_digits(t + 3), jj = two_digits(t + 6);
-  int year = jj < 80 ? 2000 + jj : 1900 + jj;
-  static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 }  // namespace
 
 const char* today_date() {
@@ -72,7 +57,7 @@ int prompt_today_date() {
     int r = ui::edit_field(f);
     if (r == ui::EDIT_HELP) ui::show_help(HELP_DATE_PROMPT);
     if (r != ui::EDIT_ENTER) continue;
-    if (is_calendar_date(text)) break;
+    if (ui::is_calendar_date(text)) break;
     ui::show_error_message(7);
   }
   // The program's own date of today; the machine's clock stays as it is.
