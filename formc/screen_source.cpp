@@ -284,6 +284,10 @@ struct Parser {
           error(d.text[r].number, "column " + std::to_string(start) + ": field marker without a name in 'fields'");
           continue;
         }
+        // The field editor marks a field by a cell on each side.
+        if (!is_window() && (start == 0 || c >= SCREEN_COLS))
+          error(d.text[r].number, "column " + std::to_string(start) + ": the field leaves no cell for its " +
+                                      (start == 0 ? "left" : "right") + " input marker");
         const Line& name = d.names[next_name++];
         if (!valid_field_name(name.text))
           error(name.number, "field name '" + name.text + "' is not of the form file.field");

@@ -15,6 +15,7 @@
 #include "slots/langtext.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
+#include "store/keyed_store.h"
 #include "store/record_access.h"
 #include "ui/box_scope.h"
 #include "ui/global_keys.h"
@@ -119,8 +120,16 @@ bool save(const Form& form) {
   return false;
 }
 
+// ESC ends without writing: with something typed it asks first, since the
+// key that closes an error box goes on to the form as well.
+bool may_leave_unwritten(const Form& form, const std::vector<uint8_t>& as_read) {
+  size_t n = size_t(std::clamp(store::record_length(form.file), 0, int(as_read.size())));
+  if (std::memcmp(store::record_of(form.file), as_read.data(), n) == 0) return true;
+  return ui::ask_yes_no("Wirklich beenden (J/N) ?", 'N') == 'J';
+}
+
 // True when the record was written.
-bool edit_loop(Form& form) {
+bool edit_loop(Form& form, const std::vector<uint8_t>& as_read) {
   int k = form.start;
   int shown = -1;
   for (;;) {
@@ -143,7 +152,9 @@ bool edit_loop(Form& form) {
       case ui::EDIT_F1:
         if (save(form)) return true;
         break;
-      case ui::EDIT_ESC: return false;
+      case ui::EDIT_ESC:
+        if (may_leave_unwritten(form, as_read)) return false;
+        break;
       case ui::EDIT_HELP: ui::show_help(help_number(form, d)); break;
       case ui::EDIT_F7: look_up(form, d); break;
       case ui::EDIT_F9: special_functions(); break;
@@ -187,7 +198,7 @@ void edit_single_record(int file) {
   show_record(file);
   show_roles(form);
   // Whatever was typed and not written does not stay in the working record.
-  if (!edit_loop(form)) std::memcpy(store::record_of(file), as_read.data(), store::WORK_RECORD_SIZE);
+  if (!edit_loop(form, as_read)) std::memcpy(store::record_of(file), as_read.data(), store::WORK_RECORD_SIZE);
   ui::show_page(0);
 }
 

@@ -74,6 +74,11 @@ int load_current(TextRecord& t) {
   return 0;
 }
 
+bool is_blank_line(TextRecord& t, int n) {
+  const uint8_t* line = t.line(n);
+  return std::all_of(line, line + t.width, [](uint8_t c) { return c <= ' '; });
+}
+
 }  // namespace
 
 int text_line_width(int file) {
@@ -140,7 +145,9 @@ int open_text(TextRecord& t) {
 
 int store_text(TextRecord& t) {
   int n = t.lines();
-  if (n > 0 && t.line(n)[0] <= ' ' && t.length() != t.length_as_read) t.bytes.resize(t.bytes.size() - size_t(t.width));
+  // An empty last line goes; one that only begins with a blank (indented)
+  // was typed and stays.
+  if (n > 0 && is_blank_line(t, n) && t.length() != t.length_as_read) t.bytes.resize(t.bytes.size() - size_t(t.width));
   n = t.lines();
   // Help and special functions may have read other records of this file
   // meanwhile: find the text again before it is changed.

@@ -1,5 +1,7 @@
-// The reminder on the status row: an appointment of today at the current
-// minute, looked up on the calendar's index (owner, date as jjmmtt, time).
+// The reminder on the status row: the appointments of today that fell due
+// since the last check, looked up on the calendar's index (owner, date as
+// jjmmtt, time). A check runs only every few minutes, so it takes every
+// appointment after the last one announced, not only the current minute.
 // It runs inside the key wait, possibly while the calendar works on the
 // same file, so it reads into its own buffer and puts the file's current
 // record back afterwards.
@@ -20,7 +22,9 @@ namespace shell {
 
 namespace {
 
+constexpr int DAY_KEY_BYTES = 11;     // owner and date: what names the day
 constexpr int MINUTE_KEY_BYTES = 16;  // owner, date and time: what names the minute
+constexpr int LAST_MINUTE = 24 * 60 - 1;
 
 // Offset of a field of termine; the record layout when there is no dictionary.
 int offset_of(int slot) {
@@ -29,33 +33,52 @@ int offset_of(int slot) {
   return d ? d->offset : LAYOUT[slot];
 }
 
-}  // namespace
+size_t record_size() {
+  return store::WORK_RECORD_SIZE + size_t(std::max(store::record_length(store::F_TERMINE), 0));
+}
 
-void check_appointment_reminder(const char* time_text) {
-  int key_no = store::key_number(store::F_TERMINE, 2);
-  if (!store::file_set_open() || key_no == 0) return;
-  size_t size = store::WORK_RECORD_SIZE + size_t(std::max(store::record_length(store::F_TERMINE), 0));
-  // The search key from a record of today at hh:mm, so that the index
-  // encodes it exactly as it encodes the stored appointments.
-  std::vector<uint8_t> probe(size, ' ');
+// Minute of the day of "hh:mm", or -1.
+int minute_of(const char* hh_mm) {
+  for (int i : {0, 1, 3, 4})
+    if (hh_mm[i] < '0' || hh_mm[i] > '9') return -1;
+  int hour = (hh_mm[0] - '0') * 10 + hh_mm[1] - '0', minute = (hh_mm[3] - '0') * 10 + hh_mm[4] - '0';
+  return hour < 24 && minute < 60 ? hour * 60 + minute : -1;
+}
+
+// Index key of an appointment of today without owner at `minute`, built from
+// a record so that the index encodes it exactly as the stored ones.
+void key_of_minute(int key_no, int minute, uint8_t* key) {
+  std::vector<uint8_t> probe(record_size(), ' ');
+  char hh_mm[8];
+  std::snprintf(hh_mm, sizeof hh_mm, "%02d:%02d", minute / 60 % 100, minute % 60);
   std::memcpy(&probe[size_t(offset_of(slots::termine::DATUM))], today_date(), 8);
-  std::memcpy(&probe[size_t(offset_of(slots::termine::ZEIT))], time_text, 5);
+  std::memcpy(&probe[size_t(offset_of(slots::termine::ZEIT))], hh_mm, 5);
   std::memset(&probe[size_t(offset_of(slots::termine::INHABER))], ' ', 5);
-  uint8_t wanted[128] = {}, found[128] = {};
-  (void)store::build_key(key_no, probe.data(), wanted);
+  (void)store::build_key(key_no, probe.data(), key);
+}
 
+// The first appointment of today after minute `after` up to minute
+// `through`, read into `record`.
+bool find_due(int after, int through, std::vector<uint8_t>& record) {
+  int key_no = store::key_number(store::F_TERMINE, 2);
+  if (!store::file_set_open() || key_no == 0 || after >= through) return false;
+  uint8_t from[128] = {}, until[128] = {}, found[128] = {};
+  key_of_minute(key_no, after + 1, from);
+  key_of_minute(key_no, through, until);
   long current = store::current_position(store::F_TERMINE);
-  std::vector<uint8_t> record(size, ' ');
-  bool due = store::read_greater_or_equal(key_no, wanted, record.data()) == 0 &&
+  record.assign(record_size(), ' ');
+  bool due = store::read_greater_or_equal(key_no, from, record.data()) == 0 &&
              store::build_key(key_no, record.data(), found) > 0 &&
-             std::memcmp(found, wanted, MINUTE_KEY_BYTES) == 0;
+             std::memcmp(found, from, DAY_KEY_BYTES) == 0 &&
+             std::memcmp(found, until, MINUTE_KEY_BYTES) <= 0;
   if (current > 0) {
-    std::vector<uint8_t> scratch(size);
-    // The module's current record again; one gone meanwhile has none.
-    (void)store::read_at(store::F_TERMINE, current, scratch.data());
+    std::vector<uint8_t> scratch(record_size());
+    (void)store::read_at(store::F_TERMINE, current, scratch.data());  // best effort: only the position matters
   }
-  if (!due) return;
+  return due;
+}
 
+void announce(const std::vector<uint8_t>& record) {
   char line[160];
   std::snprintf(line, sizeof line, " Termin am %8.8s um %5.5s %40.40s (ALT + K)  ",
                 reinterpret_cast<const char*>(&record[size_t(offset_of(slots::termine::DATUM))]),
@@ -69,6 +92,38 @@ void check_appointment_reminder(const char* time_text) {
   }
   ui::sound_tone(30, 30);
   ui::sound_tone(15, 30);
+}
+
+}  // namespace
+
+void start_reminder_day(int minute) {
+  StatusLine& s = status_line();
+  std::memcpy(s.reminder_day, today_date(), 8);
+  s.reminded_through = s.reminder_due_through = minute - 1;
+}
+
+void check_appointment_reminder(const char* time_text) {
+  StatusLine& s = status_line();
+  int minute = minute_of(time_text);
+  if (minute < 0) return;
+  if (std::memcmp(s.reminder_day, today_date(), 8) != 0) start_reminder_day(minute);
+  if (minute >= s.reminded_through)
+    s.reminder_due_through = minute;
+  else if (s.reminded_through - minute > 12 * 60)
+    s.reminder_due_through = LAST_MINUTE;  // past midnight the program's date stays: finish that day
+  announce_pending_reminder();
+}
+
+void announce_pending_reminder() {
+  StatusLine& s = status_line();
+  std::vector<uint8_t> record;
+  if (!find_due(s.reminded_through, s.reminder_due_through, record)) {
+    s.reminded_through = std::max(s.reminded_through, s.reminder_due_through);
+    return;
+  }
+  int at = minute_of(reinterpret_cast<const char*>(&record[size_t(offset_of(slots::termine::ZEIT))]));
+  s.reminded_through = at > s.reminded_through ? at : s.reminder_due_through;
+  announce(record);
 }
 
 }  // namespace shell

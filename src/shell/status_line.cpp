@@ -73,6 +73,8 @@ bool clock_is_on() { return status_line().clock_on; }
 
 void update_clock(const platform::WallTime& t) {
   StatusLine& s = status_line();
+  // The first key wait of the program's day is where its reminders begin.
+  if (std::memcmp(s.reminder_day, today_date(), 8) != 0) start_reminder_day(t.hour * 60 + t.minute);
   if (!s.clock_on) return;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
@@ -90,6 +92,8 @@ void update_clock(const platform::WallTime& t) {
   if (++s.minute_counter > interval - 1) {
     s.minute_counter = 0;
     check_appointment_reminder(s.clock_text);
+  } else {
+    announce_pending_reminder();
   }
 }
 

@@ -20,6 +20,12 @@ struct StatusLine {
   char clock_text[9] = {};        // "hh:mm:ss" last shown
   int second_counter = 0;         // 0..59, clock updates shown
   int minute_counter = 0;         // minutes counted towards the reminder
+  // The reminder's progress through the program's day: appointments of
+  // `reminder_day` up to minute `reminded_through` (minute of the day) are
+  // announced; those up to `reminder_due_through` fell due at a check.
+  char reminder_day[9] = {};
+  int reminded_through = -1;
+  int reminder_due_through = -1;
   char current_supplier[6] = {};  // 5 characters and a zero
   char article_supplier[6] = {};  // supplier given to new article data
   char supplier_name[41] = {};    // 40 characters; the first 21 are shown
@@ -43,9 +49,16 @@ bool clock_is_on();
 
 // Called on every new wall-clock second while a key is awaited.
 void update_clock(const platform::WallTime& time);
-// Announces an appointment of today at hh:mm (the first five characters
-// of `time_text`) on the status row.
+// Marks every appointment of today up to hh:mm (the first five characters
+// of `time_text`) as due and announces the first one not yet announced on
+// the status row. Each appointment is announced once.
 void check_appointment_reminder(const char* time_text);
+// Announces the next appointment that fell due at the last check and has
+// not been shown yet (several due at one check follow a minute apart).
+void announce_pending_reminder();
+// Starts the reminder's day: appointments of today from `minute` (of the
+// day) on are still to come. Runs on its own when the program's date changes.
+void start_reminder_day(int minute);
 
 // Sets current_supplier and article_supplier (5 characters, blank padded).
 void set_current_supplier(const char* number);

@@ -105,6 +105,9 @@ void equals_key(Calculator& c) {
 void percent_key(Calculator& c) {
   if (!c.pending) return;
   show_result(c, c.accumulator * c.operand * 0.01);
+  // The percentage is the running value now, as if typed: "=" or an
+  // operator after it goes on with it, not with the percent entered.
+  c.operand = c.accumulator;
   c.pending = 0;
   c.after_equals = false;
 }

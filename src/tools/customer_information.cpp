@@ -90,6 +90,18 @@ int store_information(const Information& info) {
   return e;
 }
 
+// ESC leaves without storing: with information lines typed it asks first,
+// since the key that closes an error box goes on to the window as well.
+bool may_leave_unstored(const Information& info) {
+  const uint8_t* rec = store::record_of(F_AKUNDEN);
+  bool typed = false;
+  for (int i = 0; i < INFO_LINES && info.found; ++i) {
+    const uint8_t* line = store::field_ptr(F_AKUNDEN, K_INFO + i);
+    typed = typed || (line && std::memcmp(line, info.before.data() + (line - rec), INFO_WIDTH) != 0);
+  }
+  return !typed || ui::ask_yes_no("Wirklich beenden (J/N) ?", 'N') == 'J';
+}
+
 void edit_note() {
   char key[NOTE_KEY_LENGTH];
   std::memcpy(key, store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER), CUSTOMER_NUMBER_LENGTH);
@@ -151,7 +163,7 @@ void customer_information() {
       if (!same || !info.found) look_up(info);
     }
     switch (r) {
-      case ui::EDIT_ESC: done = true; break;
+      case ui::EDIT_ESC: done = may_leave_unstored(info); break;
       case ui::EDIT_HELP: ui::show_help(field == 0 ? HELP_NUMBER : uint16_t(HELP_FIRST_INFO + field - 1)); break;
       case ui::EDIT_DOWN:
       case ui::EDIT_ENTER:

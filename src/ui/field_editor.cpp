@@ -1,4 +1,5 @@
 // The single-line field editor every input of the program goes through.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -302,6 +303,25 @@ void right_justify(Editor& e) {
   redraw_text(e);
 }
 
+// A date or time field is left only with a real date or time (or empty),
+// completed as it will be stored. ESC puts back what the field held, so
+// going back never stores an impossible value either; any other key stays
+// in the field with the message.
+bool may_leave(Editor& e, const uint8_t* before) {
+  if (!is_date_or_time(e.fspec.type)) return true;
+  complete_date_time(e);
+  if (date_time_acceptable(e)) return true;
+  if (e.result == EDIT_ESC) {
+    std::memcpy(e.text, before, size_t(std::min(e.width, 8)));
+    redraw_text(e);
+    return true;
+  }
+  e.result = -1;
+  e.error = ERR_DATE;
+  e.pos = 0;
+  return false;
+}
+
 }  // namespace
 
 namespace field {
@@ -316,6 +336,8 @@ int edit_field(FieldSpec& fspec) {
   fspec.entered = 0;
   fspec.changed = 0;
   if (is_number_type(fspec.type)) start_number(e);
+  uint8_t before[8] = {};
+  if (is_date_or_time(fspec.type)) std::memcpy(before, e.text, size_t(std::min(e.width, 8)));
   Markers markers = draw_markers(fspec);
   set_cursor(fspec.row, fspec.column);
   int ended_by_scan = 0;
@@ -323,7 +345,9 @@ int edit_field(FieldSpec& fspec) {
     if (e.error != NO_ERROR) {
       if (fspec.mode == 8 && (e.error == AT_LEFT_END || e.error == AT_RIGHT_END)) {
         e.result = e.error;
-        break;
+        e.error = NO_ERROR;
+        if (may_leave(e, before)) break;
+        continue;
       }
       show_error_message(e.error == AT_LEFT_END || e.error == AT_RIGHT_END ? ERR_KEY : e.error);
       e.error = NO_ERROR;
@@ -337,7 +361,9 @@ int edit_field(FieldSpec& fspec) {
     } else {
       handle_char(e, ch);
     }
-    if (e.result >= 0) break;
+    if (e.result < 0) continue;
+    if (may_leave(e, before)) break;
+    ended_by_scan = 0;
   }
   remove_markers(markers);
   if (is_date_or_time(fspec.type)) complete_date_time(e);

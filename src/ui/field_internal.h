@@ -42,6 +42,8 @@ void backspace_date_time(Editor& e);
 bool is_separator(const Editor& e, int pos);
 // Date: blanks taken from today; time: blanks become 0. Non-empty fields only.
 void complete_date_time(Editor& e);
+// An empty field, a day of the calendar or a clock time: what may be stored.
+bool date_time_acceptable(const Editor& e);
 
 // Numbers: entry, display and conversion.
 void start_number(Editor& e);

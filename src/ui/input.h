@@ -41,6 +41,11 @@ enum EditResult : int {
 };
 
 int edit_field(FieldSpec& fspec);
+// "tt.mm.jj" names a day of the calendar; two-digit years 00..79 are
+// 20xx, 80..99 are 19xx (this decides the leap years).
+bool is_calendar_date(const char* tt_mm_jj);
+// "hh:mm" is a clock time from 00:00 to 23:59.
+bool is_clock_time(const char* hh_mm);
 void clear_field_display(uint8_t* buffer, int n);
 void show_free_memory();
 void dump_screen_to_file();

@@ -129,8 +129,22 @@ TEST_F(FieldEditor, TextDateAndTimeFields) {
        msg("Ungültiges Datum !")},
       {"12 completed from today", FIELD_DATE, 8, 0, "", typed("12") + std::vector<int>{ENTER}, EDIT_ENTER,
        "12.05.90", none()},
-      {"month 00 accepted", FIELD_DATE, 8, 0, "", typed("010090") + std::vector<int>{ENTER}, EDIT_ENTER,
-       "01.00.90", none()},
+      {"month 00 refused", FIELD_DATE, 8, 0, "", {'0', '1', '0', '0', SNAP, '5', '9', '0', ENTER}, EDIT_ENTER,
+       "01.05.90", msg("Ungültiges Datum !")},
+      {"day 00 refused", FIELD_DATE, 8, 0, "", {'0', '0', SNAP, '7', ENTER}, EDIT_ENTER, "07.05.90",
+       msg("Ungültiges Datum !")},
+      // A whole date that is no day of the calendar stays in the field,
+      // the cursor back at the day.
+      {"31.02. refused on leaving", FIELD_DATE, 8, 0, "", typed("310227") + std::vector<int>{ENTER, SNAP} + typed("28") +
+       std::vector<int>{ENTER}, EDIT_ENTER, "28.02.27", msg("Ungültiges Datum !")},
+      {"31 completed into June refused", FIELD_DATE, 8, 0, "  .06.90", typed("31") + std::vector<int>{DOWN, SNAP} +
+       typed("30") + std::vector<int>{DOWN}, EDIT_DOWN, "30.06.90", msg("Ungültiges Datum !")},
+      {"29.02.00 is a leap day (2000)", FIELD_DATE, 8, 0, "", typed("290200") + std::vector<int>{ENTER}, EDIT_ENTER,
+       "29.02.00", none()},
+      {"29.02.90 refused, ESC puts back what was there", FIELD_DATE, 8, 0, "12.05.90", typed("2902") +
+       std::vector<int>{F1, SNAP, ESC}, EDIT_ESC, "12.05.90", msg("Ungültiges Datum !")},
+      {"mode 8: no leaving sideways with an impossible date", FIELD_DATE, 8, 8, "31.01.27",
+       {RIGHT, RIGHT, RIGHT, '2', RIGHT, RIGHT, SNAP, ESC}, EDIT_ESC, "31.01.27", msg("Ungültiges Datum !")},
       {"month 13 refused", FIELD_DATE, 8, 0, "", {'0', '1', '1', '3', SNAP, '2', ENTER}, EDIT_ENTER, "01.12.90",
        msg("Ungültiges Datum !")},
       {"month tens 2 refused", FIELD_DATE, 8, 0, "", {'0', '1', '2', SNAP, ESC}, EDIT_ESC, "01.05.90",
@@ -152,12 +166,15 @@ TEST_F(FieldEditor, TextDateAndTimeFields) {
        EDIT_RIGHT_OUT, "12.05.90", none()},
       // Times.
       {"7 becomes 07:", FIELD_TIME, 5, 0, "", {'7', ENTER}, EDIT_ENTER, "07:00", none()},
+      {"3 becomes 03:", FIELD_TIME, 5, 0, "", {'3', '3', ENTER}, EDIT_ENTER, "03:30", none()},
       {"2 then 9 refused at the 9", FIELD_TIME, 5, 0, "", {'2', '9', SNAP, '3', '1', '5', ENTER}, EDIT_ENTER,
        "23:15", msg("Ungültiges Datum !")},
-      {"minute tens 7 refused", FIELD_TIME, 5, 0, "", {'1', '2', '7', SNAP, '5', '9', ENTER}, EDIT_ENTER, "12:59",
+      {"hour 24 refused", FIELD_TIME, 5, 0, "", {'2', '4', SNAP, '3', '5', '9', ENTER}, EDIT_ENTER, "23:59",
        msg("Ungültiges Datum !")},
-      {"after minute tens 6 only 0", FIELD_TIME, 5, 0, "", {'1', '2', '6', '1', SNAP, '0', ENTER}, EDIT_ENTER,
-       "12:60", msg("Ungültiges Datum !")},
+      {"minute tens 6 refused", FIELD_TIME, 5, 0, "", {'1', '2', '6', SNAP, '0', '0', ENTER}, EDIT_ENTER, "12:00",
+       msg("Ungültiges Datum !")},
+      {"a 2 typed over 15:30 refused on leaving", FIELD_TIME, 5, 0, "15:30", {'2', ENTER, SNAP, '1', ENTER},
+       EDIT_ENTER, "15:30", msg("Ungültiges Datum !")},
       {"empty time not completed", FIELD_TIME, 5, 0, "", {ESC}, EDIT_ESC, "     ", none()},
   };
   for (const auto& c : cases) {

@@ -80,11 +80,33 @@ TEST_F(SingleRecord, WritesByMergingAndTheShellDerivesItsSettingsAgain) {
 }
 
 TEST_F(SingleRecord, EscLeavesStoredAndWorkingRecordAsTheyWere) {
-  Script s(std::vector<int>{F2} + typed("Vertippt") + std::vector<int>{PGDN, 'J', ESC});
+  Script s(std::vector<int>{F2} + typed("Vertippt") + std::vector<int>{PGDN, 'J', ESC, 'J', ENTER});
   master::edit_single_record(store::F_APARAMS);
   EXPECT_EQ(stored_text(0), "Alte Firma");
   EXPECT_EQ(store::get_trimmed(store::F_APARAMS, slots::aparams::FIRMA1), "Alte Firma");
   EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::AUFSCHLAG_VK1), 0.0);
+}
+
+// The ESC that closes an error box goes on to the form: with changes typed
+// it asks before they go, and ESC or "N" there keeps editing.
+TEST_F(SingleRecord, EscWithTypedChangesAsksFirst) {
+  std::vector<std::string> asked;
+  Script s(std::vector<int>{F2} + typed("Neue Firma") +
+               std::vector<int>{1, ESC, SNAP, ESC, ESC, SNAP, 'N', ENTER, F1, 'x'},
+           [&] { asked.push_back(platform::screen_text()); });
+  master::edit_single_record(store::F_APARAMS);
+  ASSERT_EQ(asked.size(), 2u);
+  for (const std::string& screen : asked) EXPECT_NE(screen.find("Wirklich beenden (J/N) ?"), std::string::npos);
+  EXPECT_EQ(stored_text(0), "Neue Firma");
+  EXPECT_EQ(ui::window_depth(), 0);
+}
+
+TEST_F(SingleRecord, EscWithoutChangesLeavesAtOnce) {
+  std::string shown;
+  Script s({DOWN, ESC, SNAP}, [&] { shown = platform::screen_text(); });
+  master::edit_single_record(store::F_APARAMS);
+  EXPECT_EQ(shown.find("Wirklich beenden"), std::string::npos);
+  EXPECT_EQ(stored_text(0), "Alte Firma");
 }
 
 TEST_F(SingleRecord, HelpNumbersByFieldSlot) {
@@ -102,7 +124,7 @@ TEST_F(SingleRecord, LabourMinuteRateWithOverheadsShownAndUpdated) {
   // Page 2, row 11, column 65: rate + (10 % + 5 %) of the rate.
   std::vector<std::string> rate;
   // From End (slot 59) five fields up is the minute rate (slot 14).
-  Script s({PGDN, SNAP, END, UP, UP, UP, UP, UP, '2', ENTER, SNAP, ESC},
+  Script s({PGDN, SNAP, END, UP, UP, UP, UP, UP, '2', ENTER, SNAP, ESC, 'J', ENTER},
            [&] { rate.push_back(text_at(11, 65, 6)); });
   master::edit_single_record(store::F_APARAMS);
   ASSERT_EQ(rate.size(), 2u);

@@ -30,6 +30,9 @@ TEST_F(TextEditor, NewTextLeftUntouchedLeavesNoRecord) {
 TEST_F(TextEditor, TypedLinesAreStoredWithTheirKey) {
   edit(typed("Sehr geehrte") + std::vector<int>{ENTER} + typed("Damen") + std::vector<int>{ESC});
   EXPECT_EQ(lines(), (std::vector<std::string>{"Sehr geehrte", "Damen"}));
+  // An indented last line is typed text, not an empty line to drop.
+  edit(std::vector<int>{DOWN, ENTER} + typed("   Ihr Meisterbetrieb") + std::vector<int>{ESC});
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Sehr geehrte", "Damen", "   Ihr Meisterbetrieb"}));
 }
 
 // Enter on the last line appends a line only when the line was typed into

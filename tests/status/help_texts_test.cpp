@@ -1,6 +1,7 @@
 // Help texts from source to screen: the compiler's checks, the import into
 // hilftext with its upgrade rules, the viewer, and a text for every menu item.
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -196,18 +197,30 @@ TEST_F(HelpImport, ViewerShowsTheTextInTheHelpWindow) {
   EXPECT_EQ(ui::window_depth(), 0);
 }
 
-TEST(DeliveredHelp, EveryMenuItemHasAText) {
+namespace {
+
+// The delivered help texts by number, their lines joined.
+std::map<unsigned, std::string> delivered_help() {
   std::ifstream in(testenv::delivered_dir() / "HILFE.TXT", std::ios::binary);
-  ASSERT_TRUE(in) << "HILFE.TXT is delivered";
-  std::set<unsigned> numbers;
+  std::map<unsigned, std::string> texts;
   std::string line;
   while (std::getline(in, line)) {
     unsigned n = 0, count = 0;
     if (line.size() > 1 && line[0] == '@' && std::sscanf(line.c_str() + 1, "%u %u", &n, &count) == 2) {
-      numbers.insert(n);
-      for (unsigned i = 0; i < count; ++i) std::getline(in, line);
+      std::string& text = texts[n];
+      for (unsigned i = 0; i < count && std::getline(in, line); ++i) text += line + "\n";
     }
   }
+  return texts;
+}
+
+}  // namespace
+
+TEST(DeliveredHelp, EveryMenuItemHasAText) {
+  std::map<unsigned, std::string> texts = delivered_help();
+  ASSERT_FALSE(texts.empty()) << "HILFE.TXT is delivered";
+  std::set<unsigned> numbers;
+  for (const auto& entry : texts) numbers.insert(entry.first);
   auto expect_menu = [&](const shell::MenuDef& m) {
     for (int item = 1; item <= m.count; ++item)
       EXPECT_TRUE(numbers.count(m.help_base + 100u * unsigned(item))) << m.help_base + 100u * unsigned(item);
@@ -217,4 +230,19 @@ TEST(DeliveredHelp, EveryMenuItemHasAText) {
   expect_menu(shell::article_list_menu());
   expect_menu(shell::matchcode_list_menu());
   for (unsigned n : {40100u, 40200u, 40300u, 40400u, 40500u, 59080u, 59101u, 49999u}) EXPECT_TRUE(numbers.count(n)) << n;
+}
+
+// The help of every text editor names the keys as they work there: F2
+// clears the line, End reaches the last line only in a text of 14 lines or
+// more, F4 inserts nothing on the last line.
+TEST(DeliveredHelp, TextEditorHelpDescribesItsKeysAsTheyWork) {
+  std::map<unsigned, std::string> texts = delivered_help();
+  for (unsigned n : {802u, 502u, 1202u, 1302u, 1902u, 1903u, 49999u}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(texts.count(n));
+    const std::string text = platform::cp437_to_utf8(texts[n]);
+    EXPECT_NE(text.find("F2 "), std::string::npos) << text;
+    EXPECT_NE(text.find("ab 14 Zeilen"), std::string::npos) << text;
+    EXPECT_NE(text.find("nicht auf der letzten"), std::string::npos) << text;
+  }
 }

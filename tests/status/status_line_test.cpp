@@ -85,14 +85,56 @@ TEST_F(StatusTest, ReminderIntervalZeroNeverRuns) {
 }
 
 TEST_F(StatusTest, ReminderCountsMinutesOfTheInterval) {
-  add_appointment("05.05.90", "10:01", "erste Prüfung fällt hierhin");
+  add_appointment("05.05.90", "10:01", "zwischen Start und erster Prüfung");
   add_appointment("05.05.90", "10:02", "zweite");
   set_interval(2);
   shell::set_clock(true);
   now = may_5_1990(10, 0, 30);
-  // Checks after two and four counted minutes: 10:02 and 10:04.
-  EXPECT_EQ(run_clock(this, 4 * 60, now), 1);
+  // The check after two counted minutes (10:02) finds nothing before it missed.
+  EXPECT_EQ(run_clock(this, 2 * 60, now), 1);
+  EXPECT_NE(row24(0, 60).find("um 10:01 zwischen Start"), std::string::npos);
+  // The second one that fell due at that check follows a minute later.
+  EXPECT_EQ(run_clock(this, 60, now), 1);
   EXPECT_NE(row24(0, 40).find("um 10:02 zweite"), std::string::npos);
+  EXPECT_EQ(run_clock(this, 3 * 60, now), 0) << "each one once";
+}
+
+// With the delivered interval of 15 minutes every appointment of the day is
+// announced once, whatever minute it has, and none of another day.
+TEST_F(StatusTest, ReminderEveryQuarterHourMissesNoAppointment) {
+  const std::vector<std::pair<const char*, const char*>> today = {
+      {"10:03", "Angebot Heizung"}, {"10:14", "Rückruf Bauamt"}, {"10:15", "Material bestellen"},
+      {"10:29", "Baustelle Weg 3"}, {"10:31", "Aufmaß Dachrinne"}};
+  for (const auto& [time, text] : today) add_appointment("05.05.90", time, text);
+  add_appointment("04.05.90", "10:20", "gestern");
+  add_appointment("06.05.90", "10:10", "morgen");
+  add_appointment("05.05.90", "09:50", "vor dem Start");
+  set_interval(15);
+  shell::set_clock(true);
+  now = may_5_1990(10, 0, 0);
+  std::vector<std::string> shown;
+  int beeps = 0;
+  for (int minute = 0; minute < 50; ++minute) {
+    std::string before = row24(0, 80);
+    beeps += run_clock(this, 60, now);
+    if (row24(0, 80) != before) shown.push_back(row24(23, 5));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"10:03", "10:14", "10:15", "10:29", "10:31"}));
+  EXPECT_EQ(beeps, 5);
+}
+
+TEST_F(StatusTest, ReminderStartsAfreshWhenTheProgramDateChanges) {
+  add_appointment("05.05.90", "10:05", "heute");
+  add_appointment("07.05.90", "08:00", "frueh am Siebten");
+  add_appointment("07.05.90", "10:10", "am Siebten");
+  set_interval(15);
+  shell::set_clock(true);
+  now = may_5_1990(10, 0, 0);
+  EXPECT_EQ(run_clock(this, 60, now), 0);
+  shell::set_today_date("07.05.90");
+  EXPECT_EQ(run_clock(this, 15 * 60, now), 1);
+  EXPECT_NE(row24(0, 40).find("07.05.90 um 10:10"), std::string::npos)
+      << "neither the other day nor the hours before the change";
 }
 
 TEST_F(StatusTest, ReminderLeavesTheCurrentAppointmentOfTheCalendar) {

@@ -283,6 +283,7 @@ TEST_F(Calendar, ScrollingTheTextOneLineAtATime) {
 }
 
 TEST_F(Calendar, ReminderFindsAnAppointmentEnteredHere) {
+  platform::set_time_source([] { return may_5_1990(10, 14, 0); });  // the clock the reminder runs with
   shell::init_status_line();
   std::strcpy(shell::status_line().today_date, "05.05.90");
   Script s(std::vector<int>{F4} + typed("050590") + std::vector<int>{ENTER} + typed("1015") +
@@ -290,6 +291,7 @@ TEST_F(Calendar, ReminderFindsAnAppointmentEnteredHere) {
   tools::appointment_calendar("     ");
   shell::check_appointment_reminder("10:15:00");
   EXPECT_EQ(platform::screen_row(24).substr(0, 43), " Termin am 05.05.90 um 10:15 Baubesprechung");
+  platform::set_time_source({});
 }
 
 TEST_F(Calendar, AltKInsideTheCalendarDoesNotOpenItTwice) {

@@ -150,12 +150,32 @@ TEST_F(Customers, InformationLinesStoredByMerge) {
 }
 
 TEST_F(Customers, InformationLeftWithEscStoresNothing) {
-  Script s(std::vector<int>{DOWN} + typed("weg damit") + std::vector<int>{ESC});
+  Script s(std::vector<int>{DOWN} + typed("weg damit") + std::vector<int>{ESC, 'J', ENTER});
   tools::customer_information();
   store::clear_record(F_AKUNDEN);
   store::set_text(F_AKUNDEN, slots::akunden::NUMMER, "10001");
   ASSERT_EQ(tools::find_customer(), 0);
   EXPECT_TRUE(store::text_empty(F_AKUNDEN, slots::akunden::INFO1));
+}
+
+// The ESC that closes an error box goes on to the window: with lines typed
+// it asks before they go; without, it leaves at once.
+TEST_F(Customers, InformationEscWithTypedLinesAsksFirst) {
+  std::vector<std::string> asked;
+  {
+    Script s(std::vector<int>{DOWN} + typed("bleibt") + std::vector<int>{1, ESC, SNAP, 'N', ENTER, F1},
+             [&] { asked.push_back(platform::screen_text()); });
+    tools::customer_information();
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Wirklich beenden (J/N) ?"), std::string::npos);
+  store::clear_record(F_AKUNDEN);
+  store::set_text(F_AKUNDEN, 0, "10001");
+  ASSERT_EQ(tools::find_customer(), 0);
+  EXPECT_EQ(store::get_trimmed(F_AKUNDEN, 10), "bleibt");
+  Script s({DOWN, ESC});  // a question would wait for a key the script does not have
+  tools::customer_information();
+  EXPECT_EQ(ui::window_depth(), 0);
 }
 
 TEST_F(Customers, InformationOfAnotherCustomerByNumber) {

@@ -35,6 +35,8 @@ TEST_F(Calculator, Arithmetic) {
       {"12+3=", "15.000"},
       {"12+3==", "18.000"},       // "=" again repeats the last operation
       {"200*10%", "20.000"},
+      {"200*10%=", "20.000"},     // "=" after "%" keeps its result
+      {"200*10%+5=", "25.000"},   // and an operator goes on with it
       {"7/0=", "0.000"},          // division by 0 gives 0
       {"12+", "0.000"},           // the first operator clears the display
       {"2+3*4=", "20.000"},       // a chain computes from left to right
