@@ -122,8 +122,21 @@ int page_prompt() {
 
 int report_file_error(int file) { return report_file_error(file, store::last_error(), store::last_error_file()); }
 
+// What the user can do about a failed write that is no damage: said in
+// the box, so that nobody reaches for the repair program.
+namespace {
+const char* file_error_hint(int error) {
+  switch (error) {
+    case store::ERR_DISK_FULL: return "Datenträger voll: nicht gespeichert, bitte Platz schaffen !"_cp;
+    case store::ERR_READ_ONLY: return "Keine Schreibrechte: nicht gespeichert !"_cp;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
 int report_file_error(int file, int error, int error_file) {
-  bool opened = open_window(10, 10, 13, 60, 0, 7, 1, false, 0) == 0;
+  const char* hint = file_error_hint(error);
+  bool opened = open_window(10, 10, hint ? 14 : 13, hint ? 72 : 60, 0, 7, 1, false, 0) == 0;
   if (error == store::ERR_LOCKED) {
     set_cursor(0, 1);
     write_text("Datensatz wird  benutzt !");
@@ -138,6 +151,10 @@ int report_file_error(int file, int error, int error_file) {
   print_at_cursor("Datei-Fehler #%03d in #%03d", error, error_file);
   set_cursor(1, 1);
   write_text(store::file_name(file));
+  if (hint) {
+    set_cursor(2, 1);
+    write_text(hint);
+  }
   read_key_word();
   if (opened) close_window();
   clear_window();  // the module draws its screen again

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/exit.h"
 #include "platform/sound.h"
+#include "store/keyed_store.h"
 
 using namespace ui;
 using namespace input_test;
@@ -54,6 +55,28 @@ TEST_F(Messages, ErrorTexts) {
     read_key();
     ASSERT_EQ(s.snapshots.size(), 1u);
     EXPECT_NE(row_text(s.snapshots[0], 1).find(text), std::string::npos) << row_text(s.snapshots[0], 1);
+  }
+}
+
+TEST_F(Messages, FileErrorSaysWhatToDoWhereTheDataAreSound) {
+  struct Case {
+    int error;
+    const char* hint;  // nullptr: the number and the file only
+  } cases[] = {
+      {store::ERR_DISK_FULL, "Datenträger voll: nicht gespeichert, bitte Platz schaffen !"},
+      {store::ERR_READ_ONLY, "Keine Schreibrechte: nicht gespeichert !"},
+      {store::ERR_IO, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    Script s({SNAP, ESC});
+    EXPECT_EQ(report_file_error(0, c.error, 0), -1);
+    ASSERT_EQ(s.snapshots.size(), 1u);
+    EXPECT_NE(s.snapshots[0].find(std::string("Datei-Fehler #0") + std::to_string(c.error)), std::string::npos);
+    EXPECT_EQ(s.snapshots[0].find("Reparatur"), std::string::npos);
+    if (c.hint) EXPECT_NE(s.snapshots[0].find(c.hint), std::string::npos) << s.snapshots[0];
+    else EXPECT_EQ(s.snapshots[0].find("nicht gespeichert"), std::string::npos);
+    EXPECT_EQ(window_depth(), 0);
   }
 }
 
