@@ -14,12 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string read_bytes(const fs::path& p) { return testenv::file_bytes(p); }
 
 void write_text(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());

@@ -19,18 +19,6 @@ std::string all_errors(const formc::Diagnostics& d) {
   return s;
 }
 
-void write_text(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string read_text(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 // Fields listed out of slot order, one without a meaning.
 const char* const CUSTOMERS =
     "file 0 kunden Kunden\n"
@@ -107,13 +95,13 @@ TEST(SlotHeaders, FileTableHasNumbersNamesAndKeyNumbers) {
 
 TEST(SlotHeaders, HeadersFollowTheLayouts) {
   Scratch s;
-  write_text(s.forms / "files" / "00-kunden.lay", CUSTOMERS);
-  write_text(s.forms / "files" / "01-texte.lay", TEXTS);
+  testenv::write_bytes(s.forms / "files" / "00-kunden.lay", CUSTOMERS);
+  testenv::write_bytes(s.forms / "files" / "01-texte.lay", TEXTS);
   formc::Diagnostics diag = s.build();
   ASSERT_TRUE(diag.ok()) << all_errors(diag);
   ASSERT_TRUE(fs::exists(s.slots / "files.h"));
   ASSERT_TRUE(fs::exists(s.slots / "texte.h"));
-  EXPECT_NE(read_text(s.slots / "kunden.h").find("constexpr int NAME = 5;"), std::string::npos);
+  EXPECT_NE(testenv::file_bytes(s.slots / "kunden.h").find("constexpr int NAME = 5;"), std::string::npos);
 
   // Unchanged layouts leave the headers untouched, so nothing recompiles.
   auto old_time = fs::last_write_time(s.slots / "kunden.h") - std::chrono::hours(1);
@@ -125,15 +113,15 @@ TEST(SlotHeaders, HeadersFollowTheLayouts) {
   std::string renamed = CUSTOMERS;
   renamed.replace(renamed.find("5 name  "), 8, "5 zuname");
   renamed.replace(renamed.find("  name fold"), 11, "  zuname fold");
-  write_text(s.forms / "files" / "00-kunden.lay", renamed);
+  testenv::write_bytes(s.forms / "files" / "00-kunden.lay", renamed);
   fs::remove(s.forms / "files" / "01-texte.lay");
   diag = s.build();
   ASSERT_TRUE(diag.ok()) << all_errors(diag);
-  std::string h = read_text(s.slots / "kunden.h");
+  std::string h = testenv::file_bytes(s.slots / "kunden.h");
   EXPECT_EQ(h.find("int NAME ="), std::string::npos) << h;
   EXPECT_NE(h.find("constexpr int ZUNAME = 5;"), std::string::npos) << h;
   EXPECT_FALSE(fs::exists(s.slots / "texte.h"));
-  EXPECT_EQ(read_text(s.slots / "files.h").find("F_TEXTE"), std::string::npos);
+  EXPECT_EQ(testenv::file_bytes(s.slots / "files.h").find("F_TEXTE"), std::string::npos);
 }
 
 TEST(SlotHeaders, BadLayoutsWriteNothing) {
@@ -152,7 +140,7 @@ TEST(SlotHeaders, BadLayoutsWriteNothing) {
   };
   for (const Case& c : cases) {
     Scratch s;
-    write_text(s.forms / "files" / "00-kunden.lay", c.layout);
+    testenv::write_bytes(s.forms / "files" / "00-kunden.lay", c.layout);
     formc::Diagnostics diag = s.build();
     EXPECT_NE(all_errors(diag).find(c.message), std::string::npos) << c.what << ": " << all_errors(diag);
     EXPECT_FALSE(fs::exists(s.slots / "kunden.h")) << c.what;

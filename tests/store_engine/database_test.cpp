@@ -22,12 +22,7 @@ store::FileSetDecl small_decl() {
   return fx::set_of({fx::file(0, "kunden", 50, {fx::key(1, {{0, 5, 0}}), fx::key(2, {{5, 10, 0}}, true)})});
 }
 
-std::string bytes_of(const char* path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream in;
-  in << f.rdbuf();
-  return in.str();
-}
+std::string bytes_of(const char* path) { return testenv::file_bytes(path); }
 
 void put_bytes(const char* path, const std::string& b) { std::ofstream(path, std::ios::binary) << b; }
 

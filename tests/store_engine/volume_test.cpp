@@ -34,12 +34,7 @@ void make_store(int n) {
   ASSERT_EQ(store::close_file_set(), 0);
 }
 
-std::string bytes_of(const char* path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << f.rdbuf();
-  return bytes.str();
-}
+std::string bytes_of(const char* path) { return testenv::file_bytes(path); }
 
 long nfs_probe(const char*) { return 0x6969; }
 long smb2_probe(const char*) { return 0xFE534D42L; }

@@ -21,11 +21,6 @@ std::string all_errors(const formc::Diagnostics& d) {
   return s;
 }
 
-void write_text(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
 const char* const CUSTOMERS =
     "file 0 kunden Kunden\n"
     "record 100\n"
@@ -156,14 +151,14 @@ TEST(LayoutCompiler, BadLayoutsAreRefusedWithTheirReason) {
 TEST(LayoutCompiler, FileAndKeyNumbersAreCheckedAcrossFiles) {
   testenv::CompanyDir dir(false);
   fs::path forms = dir.path() / "forms";
-  write_text(forms / "files" / "00-kunden.lay", CUSTOMERS);
-  write_text(forms / "files" / "01-texte.lay", std::string(TEXTS).replace(std::string(TEXTS).find("number 4"), 8, "number 3"));
+  testenv::write_bytes(forms / "files" / "00-kunden.lay", CUSTOMERS);
+  testenv::write_bytes(forms / "files" / "01-texte.lay", std::string(TEXTS).replace(std::string(TEXTS).find("number 4"), 8, "number 3"));
   formc::Diagnostics diag;
   auto layouts = formc::parse_layouts(forms, diag);
   EXPECT_NE(all_errors(diag).find("key number 3 is already used by 00-kunden.lay"), std::string::npos)
       << all_errors(diag);
 
-  write_text(forms / "files" / "01-texte.lay", std::string(TEXTS).replace(5, 1, "2"));  // file 2: a gap
+  testenv::write_bytes(forms / "files" / "01-texte.lay", std::string(TEXTS).replace(5, 1, "2"));  // file 2: a gap
   formc::Diagnostics gap;
   formc::parse_layouts(forms, gap);
   EXPECT_NE(all_errors(gap).find("file numbers run without gaps; expected 1"), std::string::npos) << all_errors(gap);
@@ -174,8 +169,8 @@ TEST(LayoutCompiler, ScreenMarkersPlaceTheFieldsOfTheForm) {
   fs::path forms = dir.path() / "forms";
   std::string layout = CUSTOMERS;
   layout.insert(layout.find("record"), "form 40\n");
-  write_text(forms / "files" / "00-kunden.lay", layout);
-  write_text(forms / "screens" / "040-kunden.scr",
+  testenv::write_bytes(forms / "files" / "00-kunden.lay", layout);
+  testenv::write_bytes(forms / "screens" / "040-kunden.scr",
              "screen 40\nlegend\n  . 70 default\npage\ntext\n\n  Nummer @@@@@\n"
              "fields\n  kunden.nummer\npage\ntext\n\n\n Name: @@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n"
              "fields\n  kunden.name\nend\n");
@@ -196,7 +191,7 @@ TEST(LayoutCompiler, ScreenMarkersPlaceTheFieldsOfTheForm) {
   EXPECT_EQ(l.field("umsatz")->row, 0) << "a field without a marker stays at 0, 0";
 
   // A marker of the wrong width, or of a field that does not exist.
-  write_text(forms / "screens" / "045-falsch.scr",
+  testenv::write_bytes(forms / "screens" / "045-falsch.scr",
              "screen 45\nlegend\n  . 70 default\npage\ntext\n @@@@ @@\nfields\n  kunden.nummer kunden.telefon\nend\n");
   formc::Diagnostics bad;
   formc::link_screen_fields(layouts, forms, bad);
@@ -209,15 +204,15 @@ TEST(LayoutCompiler, BuildWritesTheFileSetAndTheTable) {
   testenv::CompanyDir dir(false);
   fs::path forms = dir.path() / "forms", out = dir.path() / "out";
   fs::create_directories(out);
-  write_text(forms / "files" / "00-kunden.lay", CUSTOMERS);
-  write_text(forms / "files" / "01-texte.lay", TEXTS);
+  testenv::write_bytes(forms / "files" / "00-kunden.lay", CUSTOMERS);
+  testenv::write_bytes(forms / "files" / "01-texte.lay", TEXTS);
   formc::Diagnostics diag;
   formc::build_file_set(forms, out, diag);
   ASSERT_TRUE(diag.ok()) << all_errors(diag);
   for (const char* f : {"AUFTRAG.CTP", "kunden.par", "texte.par", ".LAYOUTS.md"})
     EXPECT_TRUE(fs::exists(out / f)) << f;
 
-  write_text(forms / "files" / "02-kaputt.lay", "file 2 kaputt\nrecord 5\nfields\n0 a text 6\nend\n");
+  testenv::write_bytes(forms / "files" / "02-kaputt.lay", "file 2 kaputt\nrecord 5\nfields\n0 a text 6\nend\n");
   fs::remove(out / "AUFTRAG.CTP");
   formc::Diagnostics bad;
   formc::build_file_set(forms, out, bad);

@@ -30,16 +30,20 @@ CompanyDir::~CompanyDir() {
   fs::remove_all(dir_, ec);
 }
 
-void CompanyDir::write_file(const std::string& name, const std::string& bytes) const {
-  std::ofstream f(dir_ / name, std::ios::binary);
-  f << bytes;
-}
+void CompanyDir::write_file(const std::string& name, const std::string& bytes) const { write_bytes(dir_ / name, bytes); }
 
-std::string CompanyDir::read_file(const std::string& name) const {
-  std::ifstream f(dir_ / name, std::ios::binary);
+std::string CompanyDir::read_file(const std::string& name) const { return file_bytes(dir_ / name); }
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 }  // namespace testenv

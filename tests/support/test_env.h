@@ -26,6 +26,11 @@ class CompanyDir {
   fs::path previous_;
 };
 
+// The whole file as bytes ("" when it cannot be read), and a file written
+// with exactly these bytes, its directories made as needed.
+std::string file_bytes(const fs::path& path);
+void write_bytes(const fs::path& path, const std::string& bytes);
+
 fs::path delivered_dir();
 fs::path source_dir();
 fs::path binary_dir();
