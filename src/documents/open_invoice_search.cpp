@@ -13,6 +13,7 @@
 #include "slots/akunden.h"
 #include "slots/arebu.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
@@ -47,16 +48,10 @@ std::string trimmed_field(int file, int slot, const uint8_t* record, int width) 
 // parts left out; empty when the customer is not on file.
 std::string customer_address(const uint8_t* invoice) {
   const store::FieldDescriptor* number = store::field_descriptor(store::F_AREBU, slots::arebu::KUNDENNR);
-  const store::FieldDescriptor* key_field = store::field_descriptor(store::F_AKUNDEN, slots::akunden::NUMMER);
-  int key_no = store::key_number(store::F_AKUNDEN, 1);
-  if (!number || !key_field || !key_no) return "";
+  if (!number) return "";
   uint8_t* customer = store::record_of(store::F_AKUNDEN);
-  uint8_t image[store::WORK_RECORD_SIZE];
-  std::memcpy(image, customer, sizeof image);
-  std::memcpy(image + key_field->offset, invoice + number->offset, 5);
-  uint8_t key[MAX_LIST_KEY] = {};
-  (void)store::build_key(key_no, image, key);
-  if (store::read_equal(key_no, key, customer) != 0) return "";
+  if (store::read_by_fields(store::F_AKUNDEN, 1, {{slots::akunden::NUMMER, invoice + number->offset, 5}}, customer) != 0)
+    return "";
   (void)store::set_lock_mode(1);
   std::string out;
   for (int slot : {slots::akunden::VORNAME, slots::akunden::NAME, slots::akunden::STRASSE, slots::akunden::ORT}) {

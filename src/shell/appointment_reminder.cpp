@@ -14,8 +14,10 @@
 #include "shell/status_line.h"
 #include "slots/termine.h"
 #include "store/dictionary.h"
+#include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "store/record_access.h"
 #include "ui/messages.h"
 
 namespace shell {
@@ -45,16 +47,15 @@ int minute_of(const char* hh_mm) {
   return hour < 24 && minute < 60 ? hour * 60 + minute : -1;
 }
 
-// Index key of an appointment of today without owner at `minute`, built from
-// a record so that the index encodes it exactly as the stored ones.
-void key_of_minute(int key_no, int minute, uint8_t* key) {
-  std::vector<uint8_t> probe(record_size(), ' ');
+// Index key of an appointment of today without owner at `minute`, in the
+// encoding the index gives the stored ones.
+void key_of_minute(int minute, uint8_t* key) {
   char hh_mm[8];
   std::snprintf(hh_mm, sizeof hh_mm, "%02d:%02d", minute / 60 % 100, minute % 60);
-  std::memcpy(&probe[size_t(offset_of(slots::termine::DATUM))], today_date(), 8);
-  std::memcpy(&probe[size_t(offset_of(slots::termine::ZEIT))], hh_mm, 5);
-  std::memset(&probe[size_t(offset_of(slots::termine::INHABER))], ' ', 5);
-  (void)store::build_key(key_no, probe.data(), key);
+  (void)store::key_of_fields(store::F_TERMINE, 2,
+                             {{slots::termine::DATUM, today_date(), 8}, {slots::termine::ZEIT, hh_mm, 5},
+                              {slots::termine::INHABER, "     ", 5}},
+                             key);  // no such key: an empty key, and nothing falls due
 }
 
 // The first appointment of today after minute `after` up to minute
@@ -62,9 +63,9 @@ void key_of_minute(int key_no, int minute, uint8_t* key) {
 bool find_due(int after, int through, std::vector<uint8_t>& record) {
   int key_no = store::key_number(store::F_TERMINE, 2);
   if (!store::file_set_open() || key_no == 0 || after >= through) return false;
-  uint8_t from[128] = {}, until[128] = {}, found[128] = {};
-  key_of_minute(key_no, after + 1, from);
-  key_of_minute(key_no, through, until);
+  uint8_t from[store::KEY_BUFFER_SIZE] = {}, until[store::KEY_BUFFER_SIZE] = {}, found[store::KEY_BUFFER_SIZE] = {};
+  key_of_minute(after + 1, from);
+  key_of_minute(through, until);
   long current = store::current_position(store::F_TERMINE);
   record.assign(record_size(), ' ');
   bool due = store::read_greater_or_equal(key_no, from, record.data()) == 0 &&

@@ -22,7 +22,7 @@ struct FieldValue {
 // segment may be given in part, as a search prefix is). 0 when the file has
 // no such key, a slot is unknown, a value has no bytes, or the first
 // segment is not given.
-int key_of_fields(int file, int key_slot, std::initializer_list<FieldValue> values, uint8_t* key);
+[[nodiscard]] int key_of_fields(int file, int key_slot, std::initializer_list<FieldValue> values, uint8_t* key);
 
 // Reads into `out` (the file's record length) the first record in key
 // order whose key begins with what the values determine: the record when
@@ -31,6 +31,6 @@ int key_of_fields(int file, int key_slot, std::initializer_list<FieldValue> valu
 // (`out` unchanged); ERR_BAD_FILE when the values determine no key bytes;
 // or the store's error of the read. The read is the store's read_equal of
 // the record found, so lock mode 2 locks exactly that record.
-int read_by_fields(int file, int key_slot, std::initializer_list<FieldValue> values, void* out);
+[[nodiscard]] int read_by_fields(int file, int key_slot, std::initializer_list<FieldValue> values, void* out);
 
 }  // namespace store
