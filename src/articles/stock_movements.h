@@ -32,3 +32,31 @@ StockFigures figures_after(Movement movement, const StockFigures& loaded, double
                            int price_unit, EditedField edited);
 
 }  // namespace articles
+
+#include <cstdint>
+
+namespace articles {
+
+// What the screen books on F1.
+struct StockBooking {
+  Movement movement = Movement::intake;
+  bool calculated = false;  // a quantity or price was typed
+  double quantity = 0;
+  double price = 0;  // intake: purchase price; stock count: average price
+  EditedField edited = EditedField::quantity;  // the field of the last calculation
+};
+
+// Books onto the article as it is stored now, read afresh under its lock:
+// what another workstation booked since this one read the article counts
+// too, and every other field stays as stored. Only the stock, the average
+// price and, for an intake, the purchase price are written; a booking
+// without anything typed writes nothing. `article` holds the primary key.
+// 0 with `stored` the figures on file afterwards, or the store's error
+// (nothing written).
+[[nodiscard]] int book_stock(const uint8_t* article, const StockBooking& booking, StockFigures& stored);
+
+// The screen of the three menu items: 0 intake, 1 issue, 2 stock count.
+// Returns when the user leaves it with ESC.
+void stock_movement_entry(int variant);
+
+}  // namespace articles
