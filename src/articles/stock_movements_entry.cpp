@@ -161,21 +161,26 @@ void article_not_found() {
   for (const SearchField& f : SEARCH_FIELDS) show_search_field(f);
 }
 
-// F7 in a search field; how many characters count as typed afterwards.
-int search_list(int field, int typed) {
+// F7 in a search field. The lists of the number and the matchcode choose
+// the article itself: true when one is in the working record. The list of
+// the product groups puts the group chosen into its field; `typed` tells
+// how many characters count as typed afterwards.
+bool search_list(int field, int& typed) {
   switch (field) {
     case 0:
-      return master::browse_records(F_AARTIKEL, 1, 0) == 0 ? NUMBER_WIDTH : 0;
+      typed = 0;
+      return master::browse_records(F_AARTIKEL, 1, 0) == 0;
     case 2:
-      return master::browse_records(F_AARTIKEL, 3, 0) == 0 ? NUMBER_WIDTH : typed;
-    case 3: {
-      if (master::browse_records(store::F_WGRUPPE, 1, 0) != 0) return typed;
-      std::string group = store::get_text(store::F_WGRUPPE, slots::wgruppe::WARENGRUPPE);
-      store::set_text(F_AARTIKEL, A::WARENGRUPPE, group.substr(0, 3));
-      return 3;
-    }
+      return master::browse_records(F_AARTIKEL, 3, 0) == 0;
+    case 3:
+      if (master::browse_records(store::F_WGRUPPE, 1, 0) == 0) {
+        std::string group = store::get_text(store::F_WGRUPPE, slots::wgruppe::WARENGRUPPE);
+        store::set_text(F_AARTIKEL, A::WARENGRUPPE, group.substr(0, 3));
+        typed = 3;
+      }
+      return false;
     default:
-      return typed;
+      return false;
   }
 }
 
@@ -252,14 +257,11 @@ int edit(Entry& e) {
   text_colours();
   if (e.field <= LAST_SEARCH_FIELD) {
     int typed = f.entered;
-    bool look_up = typed > 0;
-    if (r == ui::EDIT_F7) {
-      typed = search_list(e.field, typed);
-      look_up = e.field == 1 || typed > 0;
-    }
-    if (look_up) {
+    bool chosen = false;
+    if (r == ui::EDIT_F7) chosen = search_list(e.field, typed);
+    if (chosen || typed > 0 || (r == ui::EDIT_F7 && e.field == 1)) {
       int prefix = e.field == 0 ? NUMBER_WIDTH : typed;
-      if (master::lookup_record(F_AARTIKEL, SEARCH_FIELDS[e.field].key_slot, prefix) == 0) {
+      if (chosen || master::lookup_record(F_AARTIKEL, SEARCH_FIELDS[e.field].key_slot, prefix) == 0) {
         load_article(e);
         e.field = QUANTITY_FIELD;
         if (r != ui::EDIT_ESC && r != ui::EDIT_F1) return -1;  // on to the quantity

@@ -174,14 +174,29 @@ TEST_F(StockEntry, AStockCountReplacesTheStockAndItsPriceFieldIsTheAverage) {
 }
 
 TEST_F(StockEntry, TheArticleIsFoundByDescriptionMatchcodeAndProductGroupToo) {
+  add_group("00001", "W01", "Fittings");
   add_stocked("B1", 1, 1.00, 1.00, 1, "Bogen 90 Grad");
-  // Description and matchcode prefixes open the list from there; Enter
-  // takes the first entry.
-  auto shots = book(0, std::vector<int>{DOWN} + typed("Bog") + std::vector<int>{ENTER, ENTER, SNAP, ESC, 'J', ENTER} +
-                           std::vector<int>{DOWN, DOWN} + typed("MCB") +
-                           std::vector<int>{ENTER, ENTER, SNAP, ESC, 'J', ENTER});
-  ASSERT_EQ(shots.size(), 2u);
-  for (const std::string& shot : shots) EXPECT_EQ(value_at(shot, OLD_STOCK_ROW), "      1.00") << shot;
+  set_text(F_AARTIKEL, A::WARENGRUPPE, "W01");
+  ASSERT_EQ(rewrite_record(F_AARTIKEL, record_of(F_AARTIKEL)), 0);
+  // A prefix opens the list from there (Enter takes its first entry); F7
+  // in the product group chooses the group, whose articles follow.
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+  } cases[] = {
+      {"description", std::vector<int>{DOWN} + typed("Bog") + std::vector<int>{ENTER, ENTER}},
+      {"matchcode", std::vector<int>{DOWN, DOWN} + typed("MCB") + std::vector<int>{ENTER, ENTER}},
+      {"matchcode list", std::vector<int>{DOWN, DOWN, F7, ENTER}},
+      {"product group list", std::vector<int>{DOWN, DOWN, DOWN, F7, ENTER, ENTER}},
+      {"number list", std::vector<int>{F7, ENTER}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto shots = book(0, c.keys + std::vector<int>{SNAP, ESC, 'J', ENTER});
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NE(row_of(shots[0], 8).find("Bogen 90 Grad"), std::string::npos) << shots[0];
+    EXPECT_EQ(value_at(shots[0], OLD_STOCK_ROW), "      1.00") << shots[0];
+  }
 }
 
 TEST_F(StockEntry, AnUnknownArticleSoundsBlanksTheNumberAndTheSearchGoesOn) {
@@ -209,6 +224,21 @@ TEST_F(StockEntry, EscapeLosesNothing) {
   EXPECT_DOUBLE_EQ(stored("4711").stock, 15);
   // Nothing typed: F1 stores nothing new.
   (void)book(0, number("4711") + std::vector<int>{ENTER, ENTER, F1, ESC});
+  Stored s = stored("4711");
+  EXPECT_DOUBLE_EQ(s.stock, 15);
+  EXPECT_DOUBLE_EQ(s.average, 1.67);
+}
+
+TEST_F(StockEntry, HelpAndTheSpecialFunctionsComeBackToTheSameField) {
+  add_stocked("4711", 5, 1.00, 1.00);
+  constexpr int F9 = ext(platform::SCAN_F9);
+  auto shots = book(0, number("4711") + typed("10") + std::vector<int>{F9, SNAP, ESC, SNAP, F10, SNAP, ESC, ENTER} +
+                           typed("2") + std::vector<int>{ENTER, F1, ESC});
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_NE(shots[0].find("Taschenrechner"), std::string::npos) << shots[0];
+  EXPECT_EQ(value_at(shots[1], NEW_STOCK_ROW), "     15.00");
+  EXPECT_EQ(shots[1].find("Taschenrechner"), std::string::npos) << shots[1];
+  EXPECT_NE(shots[2].find("Hilfetext Nr. 191"), std::string::npos) << shots[2];
   Stored s = stored("4711");
   EXPECT_DOUBLE_EQ(s.stock, 15);
   EXPECT_DOUBLE_EQ(s.average, 1.67);
