@@ -16,6 +16,7 @@
 #include "store/keyed_store.h"
 #include "store/record_access.h"
 #include "tools/tools.h"
+#include "ui/box_scope.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -200,6 +201,19 @@ void show_stored(const StockFigures& stored, const std::string& number) {
   ui::print_at_cursor("Gespeichert: %s  Bestand %.2f  φ-EK %.2f"_cp, number.c_str(), stored.stock, stored.average);
 }
 
+// Deleted at another workstation since it was read: there is nothing to
+// book onto, and the store's "not found" would not say so.
+void report_article_gone() {
+  ui::BoxScope box;
+  if (!box.open(10, 10, 13, 60, 0, 7, 1, false, 0)) return;
+  ui::sound_tone(100, 50);
+  ui::set_cursor(0, 1);
+  ui::write_text("Artikel inzwischen gelöscht ! Nicht gespeichert."_cp);
+  ui::set_cursor(1, 1);
+  ui::write_text("Bitte eine Taste drücken"_cp);
+  ui::read_key_word();
+}
+
 // F1 with an article: true when it was stored and the screen starts afresh.
 bool store_booking(Entry& e) {
   StockBooking b;
@@ -211,7 +225,8 @@ bool store_booking(Entry& e) {
   StockFigures stored;
   int rc = book_stock(store::record_of(F_AARTIKEL), b, stored);
   if (rc != 0) {
-    ui::report_file_error(F_AARTIKEL, rc, store::last_error_file());
+    if (rc == store::ERR_NOT_FOUND) report_article_gone();
+    else ui::report_file_error(F_AARTIKEL, rc, store::last_error_file());
     // Nothing was written; the booking stays on screen for another F1 or ESC.
     if (draw_screen(e)) show_article(e);
     return false;

@@ -2,11 +2,13 @@
 // that books them (search, live figures, F1, ESC), and two workstations
 // booking the same article.
 #include <functional>
+#include <optional>
 
 #include "../masterfiles/editor_fixture.h"
 #include "../masterfiles/other_instance.h"
 #include "articles/stock_movements.h"
 #include "slots/aartikel.h"
+#include "support/refused_commit.h"
 
 namespace articles_test {
 
@@ -244,6 +246,20 @@ TEST_F(StockEntry, HelpAndTheSpecialFunctionsComeBackToTheSameField) {
   EXPECT_DOUBLE_EQ(s.average, 1.67);
 }
 
+TEST_F(StockEntry, AFailedWriteIsShownAndTheBookingStaysForAnotherTry) {
+  add_stocked("4711", 5, 1.00, 1.00);
+  std::optional<testenv::RefusedCommits> refused;
+  auto shots = book(0, number("4711") + typed("10") + std::vector<int>{ENTER, SNAP, F1, SNAP, ENTER, SNAP, F1, ESC},
+                    [&](int n) {
+                      if (n == 0) refused.emplace();
+                      if (n == 2) refused.reset();
+                    });
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_NE(shots[1].find("Datei-Fehler"), std::string::npos) << shots[1];
+  EXPECT_EQ(value_at(shots[2], NEW_STOCK_ROW), "     15.00") << shots[2];
+  EXPECT_DOUBLE_EQ(stored("4711").stock, 15);
+}
+
 class TwoWorkstations : public StockEntry {};
 
 TEST_F(TwoWorkstations, TwoIntakesOfOneArticleBothCount) {
@@ -308,6 +324,28 @@ TEST_F(TwoWorkstations, AnArticleHeldElsewhereIsReportedAndTheBookingStays) {
   EXPECT_NE(shots[1].find("Datensatz wird  benutzt !"), std::string::npos) << shots[1];
   EXPECT_EQ(value_at(shots[2], NEW_STOCK_ROW), "     15.00") << shots[2];
   EXPECT_DOUBLE_EQ(stored("4711").stock, 15);
+}
+
+TEST_F(TwoWorkstations, AnArticleDeletedElsewhereIsNotBookedAgain) {
+  add_stocked("4711", 5, 1.00, 1.00);
+  ASSERT_EQ(close_file_set(), 0);
+  masterfiles_test::OtherInstance other([](int) {
+    clear_record(F_AARTIKEL);
+    set_text(F_AARTIKEL, A::LIEFERANT, "00001");
+    set_text(F_AARTIKEL, A::ARTIKELNR, "4711");
+    uint8_t out[WORK_RECORD_SIZE];
+    int rc = read_by_primary_key(F_AARTIKEL, record_of(F_AARTIKEL), out);
+    return rc != 0 ? rc : delete_record(F_AARTIKEL);
+  });
+  ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
+  auto shots = book(0, number("4711") + typed("10") + std::vector<int>{ENTER, SNAP, F1, SNAP, ENTER, ESC, 'J', ENTER},
+                    [&](int n) {
+                      if (n == 0) { EXPECT_EQ(other.run(0), 0); }
+                    });
+  EXPECT_EQ(other.finish(), 0);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(shots[1].find("Artikel inzwischen gelöscht ! Nicht gespeichert."), std::string::npos) << shots[1];
+  EXPECT_EQ(count(F_AARTIKEL), 0);
 }
 
 }  // namespace
