@@ -7,6 +7,8 @@
 #include "../masterfiles/editor_fixture.h"
 #include "../masterfiles/other_instance.h"
 #include "articles/stock_movements.h"
+#include "shell/dispatch.h"
+#include "shell/menu_tables.h"
 #include "slots/aartikel.h"
 #include "support/refused_commit.h"
 
@@ -104,6 +106,18 @@ class StockEntry : public EditorTest {
   static std::string value_at(const std::string& shot, int r) { return cells(shot, r).substr(19, 10); }
   static std::vector<int> number(const std::string& nr) { return typed(nr) + std::vector<int>{ENTER}; }
 };
+
+TEST_F(StockEntry, TheThreeMenuItemsOpenTheirScreens) {
+  const char* titles[] = {"Zugang verbuchen", "Ausgang verbuchen", "Bestand eingeben"};
+  for (int variant = 0; variant < 3; ++variant) {
+    Script s({SNAP, ESC});
+    shell::run_action(shell::ItemAction{shell::Action::STOCK_MOVEMENT, variant}, "Material");
+    ASSERT_EQ(s.snapshots.size(), 1u);
+    EXPECT_NE(row_of(s.snapshots[0], 0).find(titles[variant]), std::string::npos) << s.snapshots[0];
+    EXPECT_EQ(s.snapshots[0].find("Ausbaustufe"), std::string::npos);
+    EXPECT_EQ(ui::window_depth(), 0);
+  }
+}
 
 TEST_F(StockEntry, AnIntakeShowsTheFiguresAtOnceAndStoresStockAverageAndPurchasePrice) {
   add_stocked("4711", 5, 1.00, 1.00);
