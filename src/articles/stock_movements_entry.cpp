@@ -250,6 +250,10 @@ void special_functions() {
 
 bool really_leave() { return ui::ask_yes_no("wirklich beenden (J/N) : ", 0) == 'J'; }
 
+// Results of edit() beside those of the field editor.
+constexpr int STAY = -1;       // the field is set already; no key to handle
+constexpr int LIST_LEFT = -1;  // lookup_record: ESC in its list
+
 int edit(Entry& e) {
   ui::FieldSpec f;
   if (e.field <= LAST_SEARCH_FIELD) {
@@ -276,10 +280,13 @@ int edit(Entry& e) {
     if (r == ui::EDIT_F7) chosen = search_list(e.field, typed);
     if (chosen || typed > 0 || (r == ui::EDIT_F7 && e.field == 1)) {
       int prefix = e.field == 0 ? NUMBER_WIDTH : typed;
-      if (chosen || master::lookup_record(F_AARTIKEL, SEARCH_FIELDS[e.field].key_slot, prefix) == 0) {
+      int rc = chosen ? 0 : master::lookup_record(F_AARTIKEL, SEARCH_FIELDS[e.field].key_slot, prefix);
+      if (rc == 0) {
         load_article(e);
         e.field = QUANTITY_FIELD;
-        if (r != ui::EDIT_ESC && r != ui::EDIT_F1) return -1;  // on to the quantity
+        if (r != ui::EDIT_ESC && r != ui::EDIT_F1) return STAY;  // on to the quantity
+      } else if (rc == LIST_LEFT) {
+        return STAY;  // the list was left with ESC: what was typed stays for another try
       } else {
         article_not_found();
       }
@@ -305,7 +312,7 @@ void stock_movement_entry(int variant) {
     int r = edit(e);
     int first = e.loaded ? QUANTITY_FIELD : 0, last = e.loaded ? PRICE_FIELD : LAST_SEARCH_FIELD;
     switch (r) {
-      case -1:
+      case STAY:
         break;
       case ui::EDIT_ENTER:
       case ui::EDIT_DOWN:

@@ -227,6 +227,11 @@ TEST_F(StockEntry, AnUnknownArticleSoundsBlanksTheNumberAndTheSearchGoesOn) {
 
 TEST_F(StockEntry, EscapeLosesNothing) {
   add_stocked("4711", 5, 1.00, 1.00);
+  // ESC in the list a description opened keeps what was typed.
+  auto search = book(0, std::vector<int>{DOWN} + typed("Kup") + std::vector<int>{ENTER, ESC, SNAP, F7, ENTER, SNAP, ESC, 'J', ENTER});
+  ASSERT_EQ(search.size(), 2u);
+  EXPECT_EQ(cells(search[0], 8).substr(19, 3), "Kup") << search[0];
+  EXPECT_EQ(value_at(search[1], OLD_STOCK_ROW), "      5.00") << search[1];
   // ESC in the list of F7 chooses nothing; the search stays.
   auto shots = book(0, std::vector<int>{F7, SNAP, ESC, SNAP} + number("4711") + typed("10") +
                            std::vector<int>{ENTER} + typed("2") +
