@@ -193,8 +193,8 @@ void calculate(Entry& e) {
   show_results(e);
 }
 
-// What the store said, on the fresh screen: the figures now on file
-// (another workstation's booking included) or the failure.
+// What the write left on file, on the fresh screen: the figures may differ
+// from those shown when another workstation booked meanwhile.
 void show_stored(const StockFigures& stored, const std::string& number) {
   text_colours();
   ui::set_cursor(RESULT_ROW, 2);

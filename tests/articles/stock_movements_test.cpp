@@ -218,7 +218,9 @@ TEST_F(StockEntry, TheArticleIsFoundByDescriptionMatchcodeAndProductGroupToo) {
 TEST_F(StockEntry, AnUnknownArticleSoundsBlanksTheNumberAndTheSearchGoesOn) {
   add_stocked("4711", 5, 1.00, 1.00);
   platform::reset_beep_count();
-  auto shots = book(0, number("9999") + std::vector<int>{SNAP, UP} + number("4711") + std::vector<int>{SNAP, ESC, 'J', ENTER});
+  // Enter after the unknown number went on to the description.
+  auto shots = book(0, number("9999") + std::vector<int>{SNAP, UP} + number("4711") +
+                           std::vector<int>{SNAP, ESC, 'J', ENTER});
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_GE(platform::beep_count(), 1);
   EXPECT_EQ(cells(shots[0], 7).substr(19, 15), std::string(15, ' '));
@@ -228,7 +230,8 @@ TEST_F(StockEntry, AnUnknownArticleSoundsBlanksTheNumberAndTheSearchGoesOn) {
 TEST_F(StockEntry, EscapeLosesNothing) {
   add_stocked("4711", 5, 1.00, 1.00);
   // ESC in the list a description opened keeps what was typed.
-  auto search = book(0, std::vector<int>{DOWN} + typed("Kup") + std::vector<int>{ENTER, ESC, SNAP, F7, ENTER, SNAP, ESC, 'J', ENTER});
+  auto search = book(0, std::vector<int>{DOWN} + typed("Kup") +
+                            std::vector<int>{ENTER, ESC, SNAP, F7, ENTER, SNAP, ESC, 'J', ENTER});
   ASSERT_EQ(search.size(), 2u);
   EXPECT_EQ(cells(search[0], 8).substr(19, 3), "Kup") << search[0];
   EXPECT_EQ(value_at(search[1], OLD_STOCK_ROW), "      5.00") << search[1];
