@@ -2,6 +2,7 @@
 // Booking the stock of one article: intake, issue and stock count, the
 // figures they give (stock, stock value, average purchase price) and the
 // screen that books them.
+#include <cstdint>
 
 namespace articles {
 
@@ -30,12 +31,6 @@ enum class EditedField { quantity, price };
 // loaded average) or the average price of a stock count.
 StockFigures figures_after(Movement movement, const StockFigures& loaded, double quantity, double price,
                            int price_unit, EditedField edited);
-
-}  // namespace articles
-
-#include <cstdint>
-
-namespace articles {
 
 // What the screen books on F1.
 struct StockBooking {
