@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "articles/stock_movements.h"
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
@@ -78,7 +79,7 @@ void period_closing(int) { module_not_in_this_build(); }
 void edit_master_file(int file, int long_text_file, int mode) { master::edit_master_file(file, long_text_file, mode); }
 void text_file_menu(int file, int) { master::text_file_menu(file); }
 void edit_single_record(int file) { master::edit_single_record(file); }
-void stock_movement_entry(int) { module_not_in_this_build(); }
+void stock_movement_entry(int variant) { articles::stock_movement_entry(variant); }
 void change_article_prices() { module_not_in_this_build(); }
 void change_article_matchcodes() { module_not_in_this_build(); }
 void change_jumbo_matchcodes() { module_not_in_this_build(); }
