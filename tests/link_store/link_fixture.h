@@ -100,22 +100,23 @@ struct Chain {
   long last() const { return records.back(); }
 };
 
-// Writes a chain of `n` records in a batch of its own, each record's
-// number learned with next_link_position before it is written. Empty
-// records on failure.
-inline Chain write_chain(int32_t tag, int n) {
+// Writes a chain of `n` records, each record's number learned with
+// next_link_position before it is written: in a batch of the caller's, or
+// (`alone`) in the one the store makes for the chain. Empty records on
+// failure.
+inline Chain write_chain(int32_t tag, int n, bool alone = false) {
   Chain c{tag, {}};
-  if (store::begin_batch() != 0) return c;
+  if (!alone && store::begin_batch() != 0) return c;
   for (int i = 0; i < n; ++i) {
     long pos = store::next_link_position(S);
     store::LinkRecord r = line(tag, i);
     if (store::write_link_record(S, r, i + 1 < n) != 0) {
-      (void)store::cancel_batch();
+      if (!alone) (void)store::cancel_batch();
       return Chain{tag, {}};
     }
     c.records.push_back(pos);
   }
-  if (store::end_batch() != 0) return Chain{tag, {}};
+  if (!alone && store::end_batch() != 0) return Chain{tag, {}};
   return c;
 }
 
