@@ -121,6 +121,7 @@ struct LinkStoreMessages {
   void (*status)(const char* first, const char* second) = nullptr;
 };
 void set_link_store_messages(const LinkStoreMessages& messages);
+[[nodiscard]] const LinkStoreMessages& link_store_messages();
 // The last message the store gave ("" none; two lines joined by '\n').
 [[nodiscard]] const std::string& last_link_message();
 
