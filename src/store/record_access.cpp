@@ -357,7 +357,11 @@ bool counter_value(const uint8_t* p, int n, long& v) {
   return i == n;
 }
 
-void number_text(long v, char* out) { std::snprintf(out, 7, "%06ld", v); }
+// Six digits and a zero; v is at most 999999 here.
+void number_text(long v, char* out) {
+  for (int i = 5; i >= 0; --i, v /= 10) out[i] = char('0' + v % 10);
+  out[6] = 0;
+}
 
 // Whether a record of the file holds the number, zero padded or blank
 // padded ("%6ld"), in its number field. Looked up in the index alone, so
@@ -365,7 +369,8 @@ void number_text(long v, char* out) { std::snprintf(out, 7, "%06ld", v); }
 bool number_in_use(const NumberInUse& in_use, long v, int& error) {
   char forms[2][8];
   number_text(v, forms[0]);
-  std::snprintf(forms[1], sizeof forms[1], "%6ld", v);
+  std::memcpy(forms[1], forms[0], 7);
+  for (int i = 0; i < 5 && forms[1][i] == '0'; ++i) forms[1][i] = ' ';  // as "%6ld" writes it
   const int key_no = key_number(in_use.file, in_use.key_slot);
   for (const char* form : forms) {
     uint8_t key[KEY_BUFFER_SIZE], found[KEY_BUFFER_SIZE];
