@@ -51,6 +51,7 @@ void build_groups_tool(bool product) {
   int current = 1;
   for (;;) {
     int choice = ui::pull_down_menu(menu, 2, current, MENU_TOP, MENU_LEFT, 0, BUILD_HELP);
+    ui::close_window();  // the menu's; the run writes into the tool's window
     if (choice == ui::MENU_CANCEL) break;
     if (choice == 2) {
       current = 2;
