@@ -257,3 +257,30 @@ TEST_F(JumboReplaceTest, JumboMatchcodesOverARange) {
 
 }  // namespace
 }  // namespace articles_test
+
+#include "support/refused_commit.h"
+
+namespace articles_test {
+namespace {
+
+TEST_F(PriceChangeTest, ARefusedCommitCountsItsRecordsAsFailedAndTellsIt) {
+  long lost = 0;
+  int errors = 0;
+  articles::RunControl c;
+  c.failure = [&](int, int file, long n) {
+    ++errors;
+    if (file < 0) lost += n;
+  };
+  articles::RunCounts counts;
+  {
+    testenv::RefusedCommits refused;
+    counts = articles::change_article_prices(ten_percent(), c);
+  }
+  expect_counts(counts, 0, 1, 2);
+  EXPECT_EQ(lost, 2);
+  EXPECT_EQ(errors, 1);
+  EXPECT_DOUBLE_EQ(article_number("00001", "100", A::EK_NETTO), 10.0);
+}
+
+}  // namespace
+}  // namespace articles_test
