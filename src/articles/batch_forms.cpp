@@ -77,6 +77,7 @@ void price_change_tool() {
   step.help = 59002;
   step.format = "%4.2f";
   step.acceptable = [&e] { return rounding_step_valid(e.step); };
+  step.refusal = " Die Rundung muß mindestens 0.01 betragen !"_cp;
   form.fields = {percent, step, article_field(e.from, 10, 59003), article_field(e.to, 11, 59004),
                  text_field(e.group, 12, FIELD_COL, 59005, [&e] { return pick_discount_group(e.group); })};
   form.run = [&e] {

@@ -35,6 +35,21 @@ bool show_form(const ToolForm& form) {
 
 bool acceptable(const FormField& f) { return !f.acceptable || f.acceptable(); }
 
+// A refused entry is told on the message row until it is mended.
+bool check_entry(const ToolForm& form, const FormField& f) {
+  int width = ui::last_col() - ui::window_left() + 1;
+  ui::save_attribute();
+  bool ok = acceptable(f);
+  if (!ok) {
+    ui::sound_tone(50, 10);
+    tools::show_row_message(form.message_row, width, f.refusal, 15, 4);
+  } else if (f.acceptable) {
+    tools::show_row_message(form.message_row, width, "", 0, 7);
+  }
+  ui::restore_attribute();
+  return ok;
+}
+
 void draw_all(const ToolForm& form) {
   for (const FormField& f : form.fields) draw_field(f);
   if (form.draw) form.draw();
@@ -106,12 +121,10 @@ void run_tool_form(ToolForm& form) {
     switch (result) {
       case ui::EDIT_ENTER:
       case ui::EDIT_DOWN:
-        if (acceptable(f)) current = std::min(current + 1, last);
-        else ui::sound_tone(50, 10);
+        if (check_entry(form, f)) current = std::min(current + 1, last);
         break;
       case ui::EDIT_UP:
-        if (acceptable(f)) current = std::max(current - 1, 0);
-        else ui::sound_tone(50, 10);
+        if (check_entry(form, f)) current = std::max(current - 1, 0);
         break;
       case ui::EDIT_HELP: (void)ui::show_help(f.help); break;
       case ui::EDIT_F9:
@@ -121,10 +134,9 @@ void run_tool_form(ToolForm& form) {
         if (f.pick && f.pick()) draw_field(f);
         break;
       case ui::EDIT_F1:
-        if (!std::all_of(form.fields.begin(), form.fields.end(), acceptable)) {
-          ui::sound_tone(50, 10);
+        if (!std::all_of(form.fields.begin(), form.fields.end(),
+                         [&form](const FormField& g) { return check_entry(form, g); }))
           break;
-        }
         ui::set_cursor_size(0);
         if (form.run) form.run();
         ui::set_cursor_size(7);

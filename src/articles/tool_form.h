@@ -24,8 +24,9 @@ struct FormField {
   // After the field is left: `typed` when its entry changed; `entered` as
   // the field editor tells it.
   std::function<void(bool typed, int entered)> left;
-  // False keeps the cursor in the field (and refuses F1).
+  // False keeps the cursor in the field (and refuses F1), saying `refusal`.
   std::function<bool()> acceptable;
+  const char* refusal = "";
 };
 
 struct ToolForm {
@@ -34,6 +35,7 @@ struct ToolForm {
   std::vector<FormField> fields;
   std::function<void()> draw;  // what the form shows beside its fields
   std::function<void()> run;   // F1
+  int message_row = 21;        // where a refused entry is told
 };
 
 void run_tool_form(ToolForm& form);

@@ -39,6 +39,8 @@ TEST_F(ToolFormsTest, PriceChangeRefusesAZeroStepThenRunsWithCounts) {
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_TRUE(shows(snaps[0], "Artikel  -  Preisänderung"));
   EXPECT_FALSE(shows(snaps[0], "Geändert:"));  // F1 refused while the step is 0
+  EXPECT_TRUE(shows(snaps[0], "Die Rundung muß mindestens 0.01 betragen !")) << snaps[0];
+  EXPECT_FALSE(shows(snaps[1], "Die Rundung muß"));
   EXPECT_TRUE(shows(snaps[1], "Geändert:      2   Übersprungen:      1   Fehler:      0")) << snaps[1];
   EXPECT_DOUBLE_EQ(article_number("00001", "100", A::EK_NETTO), 11.0);
   EXPECT_DOUBLE_EQ(article_number("00001", "300", A::EK_NETTO), 30.0);
