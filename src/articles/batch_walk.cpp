@@ -64,13 +64,20 @@ RunCounts walk_records(const WalkRange& range, const RunControl& control, const 
   const int width = number_width(file);
   const int key_no = store::key_number(file, 1);
   const std::string supplier = scoped ? padded(master::current_supplier(), SUPPLIER_WIDTH) : "";
-  const std::string from = padded(range.from, 15), to = padded(range.to, 15);
-  uint8_t key[store::KEY_BUFFER_SIZE] = {};
-  int built = scoped ? store::key_of_fields(
-                           file, 1, {{slots::aartikel::LIEFERANT, supplier.data()}, {slots::aartikel::ARTIKELNR, from.data()}},
-                           key)
-                     : store::key_of_fields(file, 1, {{slots::ajumbo::NUMMER, from.data()}}, key);
-  if (built <= 0) return counts;
+  const std::string from = padded(range.from, 15);
+  std::string to = padded(range.to, 15);
+  // The index bounds of the range: a Jumbo number is compared over 14
+  // characters, so any 15th character stays within "to".
+  std::string to_bound = to;
+  if (width < 15) to_bound[size_t(width)] = '\xff';
+  uint8_t start[store::KEY_BUFFER_SIZE] = {}, upper[store::KEY_BUFFER_SIZE] = {}, key[store::KEY_BUFFER_SIZE] = {};
+  const int slot = number_slot(file);
+  int built = scoped ? store::key_of_fields(file, 1, {{slots::aartikel::LIEFERANT, supplier.data()}, {slot, from.data()}}, start)
+                     : store::key_of_fields(file, 1, {{slot, from.data()}}, start);
+  int bound = scoped ? store::key_of_fields(file, 1, {{slots::aartikel::LIEFERANT, supplier.data()}, {slot, to_bound.data()}}, upper)
+                     : store::key_of_fields(file, 1, {{slot, to_bound.data()}}, upper);
+  const int key_len = store::key_length(key_no);
+  if (built <= 0 || bound <= 0 || key_len <= 0) return counts;
 
   Batch batch;
   batch.size = range.batch_size;
@@ -78,15 +85,21 @@ RunCounts walk_records(const WalkRange& range, const RunControl& control, const 
   batch.control = &control;
   uint8_t* rec = store::record_of(file);
   store::LockScope locks(2);
+  // The index is walked by key, and each record read under the lock: a
+  // record another workstation holds is counted and passed by, instead of
+  // ending the run there.
+  store::IndexWalk walk(key_no);
+  walk.start(start, true, true);
   batch.begin();
-  for (int rc = store::read_greater_or_equal(key_no, key, rec); rc == 0;
-       rc = store::read_greater(key_no, key, rec)) {
-    if (scoped && std::memcmp(store::field_ptr(file, slots::aartikel::LIEFERANT), supplier.data(), SUPPLIER_WIDTH) != 0)
+  while (walk.step(key) > 0 && std::memcmp(key, upper, size_t(key_len)) <= 0) {
+    int rc = store::read_equal(key_no, key, rec);
+    if (rc == store::ERR_NOT_FOUND) continue;  // gone since the index was read
+    if (rc != 0) {
+      ++counts.failed;
+      if (control.failure) control.failure(rc, store::last_error_file(), 1);
+    } else if (std::memcmp(to.data(), store::field_ptr(file, slot), size_t(width)) < 0) {
       break;
-    if (std::memcmp(to.data(), store::field_ptr(file, number_slot(file)), size_t(width)) < 0) break;
-    // The key visited, before the change may move it.
-    if (store::build_key(key_no, rec, key) <= 0) break;
-    if (!passes()) {
+    } else if (!passes()) {
       ++counts.skipped;
     } else {
       if (control.progress) control.progress();

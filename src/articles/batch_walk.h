@@ -4,7 +4,8 @@
 // order. Each record is read under lock mode 2 into the file's working
 // record, so it cannot change between the read and its rewrite; the next
 // one is the first key above the one visited, so a record whose key the
-// change moved is not met again. Writes are grouped into transactions of
+// change moved is not met again. A record another workstation holds is
+// counted as failed and passed by. Writes are grouped into transactions of
 // `batch_size` records: a run stopped with ESC keeps every record it
 // finished, and what a failed commit lost is counted as failed, not as
 // changed.
