@@ -115,9 +115,13 @@ void run_tool_form(ToolForm& form) {
     spec.type = int16_t(f.type);
     spec.width = int16_t(f.width);
     spec.decimals = int16_t(f.decimals);
+    const size_t size = f.type == ui::FIELD_DOUBLE ? sizeof(double) : size_t(f.width);
+    const std::string before(static_cast<const char*>(f.data), size);
     int result = ui::edit_field(spec);
     if (result == ui::EDIT_ESC) break;
-    if (f.left) f.left(spec.changed != 0, spec.entered);
+    // The editor tells a change of numbers only; an entry is compared whole.
+    const bool typed = std::memcmp(before.data(), f.data, size) != 0;
+    if (f.left) f.left(typed, spec.entered);
     switch (result) {
       case ui::EDIT_ENTER:
       case ui::EDIT_DOWN:

@@ -101,5 +101,25 @@ TEST_F(ToolFormsTest, AssignProductGroupWithTheWindowForm) {
   EXPECT_EQ(article_field("00001", "300", A::WARENGRUPPE), "");
 }
 
+TEST_F(ToolFormsTest, JumboReplacementRowFilledFromTheOldNumber) {
+  clear_record(F_AJUMBO);
+  set_text(F_AJUMBO, slots::ajumbo::NUMMER, "J1");
+  set_text(F_AJUMBO, slots::ajumbo::TEXT, "Bad komplett");
+  set_text(F_AJUMBO, slots::ajumbo::ARTIKEL01, "X");
+  set_text(F_AJUMBO, slots::ajumbo::LIEFERANT01, "00002");
+  ASSERT_EQ(add_record(F_AJUMBO, record_of(F_AJUMBO)), 0);
+  auto snaps = run(articles::jumbo_replace_tool,
+                   std::vector<int>{ENTER} + typed("ZZZ") + std::vector<int>{ENTER, ENTER} + typed("X") +
+                       std::vector<int>{ENTER, SNAP, F2} + typed("Y") + std::vector<int>{ENTER, F1, SNAP, ESC});
+  ASSERT_EQ(snaps.size(), 2u);
+  // The typed old number fills the new one and the current supplier with its name.
+  EXPECT_TRUE(shows(row_of(snaps[0], 9), "  1.   X                 ►X              ◄ 00001 Erster Lieferant")) << snaps[0];
+  EXPECT_TRUE(shows(snaps[1], "  J1" + std::string(16, ' ') + "Bad komplett")) << snaps[1];
+  EXPECT_TRUE(shows(snaps[1], "Geändert:      1"));
+  ASSERT_EQ(find(F_AJUMBO, {{slots::ajumbo::NUMMER, "J1"}}), 0);
+  EXPECT_EQ(get_trimmed(F_AJUMBO, slots::ajumbo::ARTIKEL01), "Y");
+  EXPECT_EQ(get_trimmed(F_AJUMBO, slots::ajumbo::LIEFERANT01), "00001");
+}
+
 }  // namespace
 }  // namespace articles_test
