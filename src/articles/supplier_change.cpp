@@ -59,8 +59,9 @@ int supplier_change_refusal(const SupplierChangeEntries& e) {
   uint8_t rec[store::WORK_RECORD_SIZE];
   if (store::read_by_fields(store::F_ALIEFER, 1, {{slots::aliefer::NUMMER, e.supplier.data()}}, rec) != 0)
     return SUPPLIER_MISSING;
-  if (e.copy != 'J' && std::memcmp(master::current_supplier(), e.supplier.data(), SUPPLIER_WIDTH) == 0)
-    return SUPPLIER_IS_CURRENT;
+  // Moving to the same supplier changes nothing, copying there finds every
+  // article on file already.
+  if (std::memcmp(master::current_supplier(), e.supplier.data(), SUPPLIER_WIDTH) == 0) return SUPPLIER_IS_CURRENT;
   return 0;
 }
 

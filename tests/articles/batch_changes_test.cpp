@@ -155,6 +155,8 @@ TEST_F(SupplierChangeTest, RefusedWithoutSupplierOrToTheCurrentOne) {
   expect_counts(articles::change_article_supplier(missing, quiet(), {}), 0, 0, 0);
   EXPECT_EQ(count(F_AARTIKEL), 2);
   EXPECT_EQ(articles::supplier_change_refusal(to_second('J')), 0);
+  same.copy = 'J';
+  EXPECT_EQ(articles::supplier_change_refusal(same), articles::SUPPLIER_IS_CURRENT);
 }
 
 TEST_F(SupplierChangeTest, KindFilterAndEscapeBetweenArticles) {
