@@ -16,7 +16,6 @@ namespace articles {
 namespace {
 
 using store::F_AARTIKEL;
-using store::F_AJUMBO;
 
 constexpr int SUPPLIER_WIDTH = 5;
 
@@ -38,6 +37,7 @@ struct Batch {
   const RunControl* control = nullptr;
 
   void begin() {
+    pending = 0;
     if (size > 0 && !open) open = store::begin_batch() == 0;
   }
   void commit() {
