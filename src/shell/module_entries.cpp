@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "articles/article_tools.h"
 #include "articles/stock_movements.h"
 #include "master/master_editor.h"
 #include "master/single_record.h"
@@ -80,18 +81,18 @@ void edit_master_file(int file, int long_text_file, int mode) { master::edit_mas
 void text_file_menu(int file, int) { master::text_file_menu(file); }
 void edit_single_record(int file) { master::edit_single_record(file); }
 void stock_movement_entry(int variant) { articles::stock_movement_entry(variant); }
-void change_article_prices() { module_not_in_this_build(); }
-void change_article_matchcodes() { module_not_in_this_build(); }
-void change_jumbo_matchcodes() { module_not_in_this_build(); }
+void change_article_prices() { articles::price_change_tool(); }
+void change_article_matchcodes() { articles::article_matchcode_tool(); }
+void change_jumbo_matchcodes() { articles::jumbo_matchcode_tool(); }
 void import_datanorm() { module_not_in_this_build(); }
 void import_zveh() { module_not_in_this_build(); }
-void change_article_supplier() { module_not_in_this_build(); }
-void replace_jumbo_components() { module_not_in_this_build(); }
-void set_average_to_purchase_price() { module_not_in_this_build(); }
-void build_discount_groups() { module_not_in_this_build(); }
-void build_product_groups() { module_not_in_this_build(); }
-void assign_discount_group() { module_not_in_this_build(); }
-void assign_product_group() { module_not_in_this_build(); }
-void set_matchcode_by_keyword() { module_not_in_this_build(); }
+void change_article_supplier() { articles::supplier_change_tool(); }
+void replace_jumbo_components() { articles::jumbo_replace_tool(); }
+void set_average_to_purchase_price() { articles::average_price_tool(); }
+void build_discount_groups() { articles::build_discount_groups_tool(); }
+void build_product_groups() { articles::build_product_groups_tool(); }
+void assign_discount_group() { articles::assign_discount_group_tool(); }
+void assign_product_group() { articles::assign_product_group_tool(); }
+void set_matchcode_by_keyword() { articles::matchcode_by_keyword_tool(); }
 
 }  // namespace shell
