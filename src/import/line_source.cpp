@@ -17,6 +17,13 @@ int LineSource::open(const std::string& path) {
   return 0;
 }
 
+void LineSource::open_bytes(std::string_view bytes) {
+  close();
+  buffer.assign(bytes);
+  size = bytes.size();
+  eof = true;
+}
+
 void LineSource::close() {
   if (file) std::fclose(file);
   file = nullptr;

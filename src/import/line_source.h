@@ -29,6 +29,7 @@ struct LineSource {
 
   // 0 or errno.
   [[nodiscard]] int open(const std::string& path);
+  void open_bytes(std::string_view bytes);
   void close();
   // The first bytes of the file without consuming them (up to CHUNK).
   [[nodiscard]] std::string_view peek();

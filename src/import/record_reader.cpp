@@ -64,9 +64,20 @@ RecordReader::~RecordReader() = default;
 
 int RecordReader::open(const std::string& path, const ReaderOptions& options) {
   close();
+  if (int rc = state_->source.open(path); rc != 0) return rc;
+  start(options);
+  return 0;
+}
+
+void RecordReader::open_bytes(std::string_view bytes, const ReaderOptions& options) {
+  close();
+  state_->source.open_bytes(bytes);
+  start(options);
+}
+
+void RecordReader::start(const ReaderOptions& options) {
   State& s = *state_;
   s.options = options;
-  if (int rc = s.source.open(path); rc != 0) return rc;
   std::string_view sample = s.source.peek();
   s.encoding = options.encoding != Encoding::Auto ? options.encoding : detect_encoding(sample);
   s.source.skip_bom();
@@ -104,7 +115,6 @@ int RecordReader::open(const std::string& path, const ReaderOptions& options) {
     s.layout = options.layout;
     if (s.layout == Layout::V4 || s.layout == Layout::V5) s.field_version = s.layout;
   }
-  return 0;
 }
 
 void RecordReader::close() {
