@@ -191,7 +191,11 @@ bool read_text_module_v5(const Fields& f, TextRecord& t, FieldCheck& check) {
   if (t.key.empty()) check.fail(ErrorCode::MissingKey, "Textnummer");
   int block = whole(f, 3, check, "Blocknummer").value_or(0);
   int line = whole(f, 4, check, "Zeilennummer").value_or(0);
-  if (block > 20000 || line > 99999) check.fail(ErrorCode::NotNumeric, "Zeilennummer");
+  // Block and line make one sortable number.
+  if (block > 20000 || line > 99999) {
+    check.fail(ErrorCode::OutOfRange, "Zeilennummer");
+    return false;
+  }
   t.lines.push_back({block * 100000 + line, std::string(trim_right(f[5])), {}});
   return !check.failed;
 }

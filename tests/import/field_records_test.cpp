@@ -153,6 +153,12 @@ TEST(FieldRecords, Datanorm5Records) {
   EXPECT_EQ(reads[4].record.withdrawal.number, "4713");
   // The 5 price record has no established layout: passed over, not guessed.
   EXPECT_EQ(reads[5].record.kind, RecordKind::Skipped);
+
+  // Block and line numbers too large to sort as one number.
+  auto big = read_bytes(std::string(V5_HEADER) + "T;N;777;22713;1;Zeile;\r\n");
+  ASSERT_EQ(big.size(), 2u);
+  EXPECT_EQ(big[1].status, ReadStatus::Error);
+  EXPECT_EQ(big[1].error.code, ErrorCode::OutOfRange);
 }
 
 TEST(FieldRecords, FaultsFailTheirRecord) {
