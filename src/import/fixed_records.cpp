@@ -27,7 +27,7 @@ char column_char(std::string_view line, size_t offset) {
 }
 
 bool read_header(std::string_view line, HeaderRecord& h) {
-  if (column_present(line, 2)) h.date = header_date(column(line, 2, 2), column(line, 4, 2), column(line, 6, 2));
+  if (!trim(column(line, 2, 6)).empty()) h.date = header_date(column(line, 2, 2), column(line, 4, 2), column(line, 6, 2));
   std::string_view version = column(line, 123, 2);
   // A DATANORM 4 header keeps version and currency in the last columns of
   // the third text.
