@@ -1,5 +1,6 @@
 #include "calc/order_document.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -366,6 +367,59 @@ void group_take_line(GroupSums& g, OrderLine& line) {
   }
   g.material += round_cents(double(line.material_price) * double(line.quantity));
   g.labour += round_cents(double(line.labour_price) * double(line.quantity));
+}
+
+void sum_line_as_kept(OrderHeader& h, OrderLine& line) {
+  const int t = title_slot(line.title_number);
+  const double q = line.quantity, m = line.minutes;
+  const double tm = round_cents(m * h.time_surcharge_percent * 0.01 + m);
+  TitleSums& ts = h.title_sums[t];
+  ts.minutes += q * tm;
+  const int16_t k = line.kind;
+  if (k >= KIND_TEXT || std::fabs(q) <= 0.0009) {
+    if (k == KIND_BLOCK_RESET || k == KIND_INCLUSIVE_START) h.running_material = h.running_labour = 0;
+    if (k == KIND_INCLUSIVE_START) h.inclusive_percent = static_cast<int16_t>(line.quantity);
+    return;
+  }
+  const TitleParams& tp = h.titles[t];
+  const bool labour_only = k == KIND_LABOUR || k == KIND_LABOUR + KIND_ALTERNATIVE_OFFSET;
+  const double l0 = round_cents(tp.minute_rate * tm);
+  if (labour_only) line.material_price = 0;
+  line.price_mode = 'Z';
+  if (k > KIND_ALTERNATIVE_OFFSET) return;  // alternative positions stay out of the sums
+  const double p0 = line.prices[0];
+  if (!labour_only) {
+    double cost = round_cents(q * p0 * tp.material_cost * 0.01 + q * p0);
+    h.sums.material_cost += cost;
+    ts.material_cost += cost;
+  }
+  h.sums.minutes += round_cents(q * tm);
+  double ms = round_cents(q * double(line.material_price)), ls = round_cents(q * double(line.labour_price));
+  h.sums.material_sales += ms;
+  ts.material_sales += ms;
+  h.running_material += ms;
+  h.sums.labour_sales += ls;
+  ts.labour_sales += ls;
+  h.running_labour += ls;
+  double lc = round_cents(q * l0);
+  h.sums.labour_cost += lc;
+  ts.labour_cost += lc;
+}
+
+void title_params_into_line(const OrderHeader& h, OrderLine& line) {
+  const TitleParams& tp = h.titles[title_slot(line.title_number)];
+  line.prices[0] = float(tp.labour_surcharge);
+  line.prices[1] = float(tp.material_surcharge);
+  line.prices[2] = float(tp.minute_rate);
+  line.prices[3] = float(tp.material_cost);
+}
+
+void title_params_from_line(OrderHeader& h, const OrderLine& line) {
+  TitleParams& tp = h.titles[title_slot(line.title_number)];
+  tp.labour_surcharge = line.prices[0];
+  tp.material_surcharge = line.prices[1];
+  tp.minute_rate = line.prices[2] != 0.0f ? double(line.prices[2]) : h.titles[0].minute_rate;
+  tp.material_cost = line.prices[3] != 0.0f ? double(line.prices[3]) : h.titles[0].material_cost;
 }
 
 void compute_header_totals(OrderHeader& h) {

@@ -220,6 +220,19 @@ struct GroupSums {
 };
 void group_take_line(GroupSums& g, OrderLine& line);
 
+// A line recalculated in keep mode: its prices stay (price mode 'Z'),
+// its amounts, costs and minutes go into the order's and its title's
+// sums; "BAZ " and "IZA " reset the running sums. The labour cost is the
+// title's minute rate times the minutes; the other surcharge lines are the
+// calculation's.
+void sum_line_as_kept(OrderHeader& h, OrderLine& line);
+
+// Title lines carry their title's four parameters in prices 0-3.
+void title_params_into_line(const OrderHeader& h, OrderLine& line);
+// And give them back on load; a minute rate or material cost of 0 takes
+// the order's (title 0's).
+void title_params_from_line(OrderHeader& h, const OrderLine& line);
+
 // Net, VAT, gross and the working minutes including travel from the sums.
 void compute_header_totals(OrderHeader& h);
 
