@@ -193,7 +193,7 @@ int renumber_line(OrderHeader& h, OrderLine& line) {
     }
     ++h.title_counter;
     h.numbering_title = h.title_counter;
-    h.position_counter = 0;
+    if (mode != '2') h.position_counter = 0;  // running numbers go on across titles
     line.title_number = h.numbering_title;
     if (mode == '1') {
       std::snprintf(text, sizeof text, "%02d     ", h.title_counter);
