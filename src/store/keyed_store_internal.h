@@ -217,6 +217,12 @@ void note_write_failure();
 // Writes (or adds) slot `n`: 0 or the store's error (a failure inside a
 // batch may have rolled it back: then the batch is lost).
 [[nodiscard]] int write_link_slot(long n, const uint8_t* image);
+// What one chain or one free writes is undone together: in a batch of its
+// own, or inside the caller's batch in a savepoint (so a failure undoes
+// only it, and the caller's batch goes on). `own_batch` tells which.
+[[nodiscard]] int begin_link_unit(bool& own_batch);
+[[nodiscard]] int end_link_unit(bool own_batch);
+void undo_link_unit(bool own_batch);
 
 // Where the database lives (keyed_store_volume.cpp): 0, or ERR_NETWORK_FS
 // or ERR_READ_ONLY with error_name set. Writes nothing.

@@ -27,7 +27,8 @@ int ensure_link_table(const uint8_t* new_header_slot) {
   reset_cursors();
   // Both in one transaction, so that a second workstation creating it at
   // the same moment finds the table with its header or makes both itself.
-  if (int e = begin_batch()) return e;
+  bool own = false;
+  if (int e = begin_link_unit(own)) return e;
   int rc = sqlite3_exec(S.db, "CREATE TABLE IF NOT EXISTS auftrag_links(slot INTEGER PRIMARY KEY, rec BLOB NOT NULL)",
                         nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
@@ -45,13 +46,13 @@ int ensure_link_table(const uint8_t* new_header_slot) {
   }
   if (rc != SQLITE_OK) {
     int e = link_write_failed(rc);
-    (void)cancel_batch();  // undoes what went in; the error is the write's
+    undo_link_unit(own);
     return fail(e, -1);
   }
   // Statements prepared before the table existed are not reused.
   S.link_read.reset();
   S.link_write.reset();
-  return end_batch();
+  return end_link_unit(own);
 }
 
 int read_link_slot(long n, uint8_t* out, int& got) {
@@ -91,6 +92,38 @@ int write_link_slot(long n, const uint8_t* image) {
   sqlite3_reset(s);
   if (rc != SQLITE_DONE) return link_write_failed(rc);
   return ok();
+}
+
+int begin_link_unit(bool& own_batch) {
+  own_batch = !in_batch();
+  if (own_batch) return begin_batch();
+  KeyedStoreState& S = state();
+  if (S.batch_lost) return fail(S.batch_lost_error, -1);
+  reset_cursors();
+  return exec("SAVEPOINT link_unit");
+}
+
+int end_link_unit(bool own_batch) {
+  if (own_batch) return end_batch();
+  KeyedStoreState& S = state();
+  if (S.batch_lost || sqlite3_get_autocommit(S.db)) return fail(S.batch_lost ? S.batch_lost_error : ERR_IO, -1);
+  reset_cursors();
+  return exec("RELEASE link_unit");
+}
+
+void undo_link_unit(bool own_batch) {
+  if (own_batch) {
+    (void)cancel_batch();  // a rollback that fails commits nothing either
+    return;
+  }
+  KeyedStoreState& S = state();
+  reset_cursors();
+  // A failure that rolled the whole batch back took the savepoint with it.
+  if (sqlite3_get_autocommit(S.db)) return;
+  (void)exec("ROLLBACK TO link_unit");  // on failure the batch is lost, and says so at its end
+  (void)exec("RELEASE link_unit");
+  for (auto& f : S.files)
+    if (f) f->next_pos = 0;  // positions counted inside it may be free again
 }
 
 }  // namespace ks

@@ -48,8 +48,9 @@ struct LinkStoreState {
   // Slot 0 as read last: the header and the reserved bytes kept with it.
   uint8_t slot0[LINK_RECORD_SIZE] = {};
   LinkStoreHeader header;
-  bool chain = false;        // a chain is being written inside its own batch level
-  uint64_t chain_batch = 0;  // batch_ends when that batch began
+  bool chain = false;        // a chain is being written
+  bool chain_own_batch = false;  // in a batch of its own, else in a savepoint of the caller's
+  uint64_t chain_batch = 0;  // batch_ends when it began
   LinkStoreMessages messages;
   std::string last_message;
 };
@@ -147,18 +148,18 @@ int store_header(const LinkStoreHeader& h) {
   return 0;
 }
 
-// Undoes the chain being written (its batch level, and with it the
-// caller's batch) and forgets it; the header is read again next time.
+// Undoes the chain being written and forgets it; the header is read
+// again next time.
 int fail_chain() {
   LinkStoreState& S = link_state();
-  if (chain_alive()) (void)cancel_batch();  // a rollback that fails leaves nothing committed either
+  if (chain_alive()) ks::undo_link_unit(S.chain_own_batch);
   S.chain = false;
   return -1;
 }
 
 int begin_chain() {
   LinkStoreState& S = link_state();
-  if (begin_batch() != 0) {
+  if (ks::begin_link_unit(S.chain_own_batch) != 0) {
     short_write(0);
     return -1;
   }
@@ -276,7 +277,7 @@ int write_link_record(int store, LinkRecord& buffer, int more) {
   if (more) return 0;
   if (store_header(h) != 0) return fail_chain();
   S.chain = false;
-  if (end_batch() != 0) {
+  if (ks::end_link_unit(S.chain_own_batch) != 0) {
     short_write(0);
     (void)load_header();  // what the database holds after the loss; a failure says so itself
     return -1;
@@ -296,10 +297,11 @@ int free_link_chain(int store, long first, long last, int32_t tag) {
   if (!usable(store)) return -1;
   forget_dead_chain();
   LinkStoreState& S = link_state();
-  if (begin_batch() != 0) return -1;
+  bool own = false;
+  if (ks::begin_link_unit(own) != 0) return -1;
   const bool in_chain = S.chain;
   if (!in_chain && load_header() != 0) {
-    (void)end_batch();  // nothing written
+    ks::undo_link_unit(own);  // nothing written
     return -1;
   }
   LinkStoreHeader h = S.header;
@@ -321,7 +323,7 @@ int free_link_chain(int store, long first, long last, int32_t tag) {
     n = next;
   }
   if (!valid) {
-    (void)end_batch();  // nothing written: ending our level changes nothing
+    ks::undo_link_unit(own);  // nothing written
     return -1;
   }
   r.set_link(0);
@@ -341,12 +343,12 @@ int free_link_chain(int store, long first, long last, int32_t tag) {
     written = store_header(h) == 0;
   }
   if (!written) {
-    (void)cancel_batch();  // undoes the free (and a chain being written with it)
-    S.chain = false;
+    ks::undo_link_unit(own);  // undoes the free
+    forget_dead_chain();
     return -1;
   }
-  if (end_batch() != 0) {
-    S.chain = false;
+  if (ks::end_link_unit(own) != 0) {
+    forget_dead_chain();
     return -1;
   }
   return 0;

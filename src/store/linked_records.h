@@ -10,15 +10,17 @@
 // batch, and two workstations are kept apart by the database's write lock.
 // The images are those of the old record file, byte for byte.
 //
-// Transactions: a chain is written inside a store batch that
-// write_link_record begins at the chain's first record (nested in the
-// caller's batch when there is one) and ends at its last (more = 0); the
-// header is read afresh when a chain or a free begins, so another
-// workstation's chains are never overwritten. To learn a chain's first
-// record number with next_link_position and have it hold, call it inside
-// the caller's begin_batch/end_batch. A write or free that fails cancels
-// what it did (and with it the caller's batch, whose end_batch then
-// reports the loss): everything stays as it was before.
+// Transactions: what one chain writes (from its first record to its last,
+// more = 0, which also writes the header) and what one free writes are
+// undone together: in a store batch of their own, or, inside the caller's
+// batch, in a savepoint of it, so that a failure undoes only the chain or
+// the free and the caller decides about its batch (a failure that rolled
+// the whole batch back is reported by the caller's end_batch). The header
+// is read afresh when a chain or a free begins, so another workstation's
+// chains are never overwritten. To learn a chain's first record number
+// with next_link_position and have it hold, call it inside the caller's
+// begin_batch/end_batch. A document save is then one batch: the new chain,
+// the order record and counter, the free of the old chain.
 #include <cstdint>
 #include <string>
 
@@ -87,7 +89,7 @@ void encode_link_header(const LinkStoreHeader& h, uint8_t* image);  // 20 bytes
 // Writes `buffer` as the next record of the chain being written: into the
 // first free record, else at the end. Its link is set to the position the
 // following record will get, or 0 when `more` is 0 (the chain's last
-// record; the header is then written and the chain's batch ends). -1 on
+// record; the header is then written and the chain is done). -1 on
 // failure, the whole chain undone: a short read of a free record or a
 // short write (with their messages), a damaged free list, or a store that
 // is full ("Link-Datei voll !!!!"; the end counter never wraps over live
