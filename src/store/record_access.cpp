@@ -6,10 +6,12 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "slots/aartikel.h"
 #include "slots/rabatt.h"
 #include "slots/wgruppe.h"
+#include "store/field_keys.h"
 #include "store/keyed_store.h"
 
 namespace store {
@@ -336,6 +338,90 @@ int take_running_number(int slot, char* out) {
   ra.number_allocation = false;
   if (rc != 0) out[0] = 0;
   return rc;
+}
+
+namespace {
+
+constexpr long LAST_RUNNING_NUMBER = 999998;  // the counter then holds 999999: no number is left
+
+// The counter as a number: digits with blanks (or zero bytes) around them
+// as "%6ld" and a field typed by hand leave them; all blank is 0. False
+// for anything else.
+bool counter_value(const uint8_t* p, int n, long& v) {
+  v = 0;
+  int i = 0;
+  auto blank = [](uint8_t c) { return c == ' ' || c == 0; };
+  while (i < n && blank(p[i])) ++i;
+  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) v = v * 10 + (p[i] - '0');
+  while (i < n && blank(p[i])) ++i;
+  return i == n;
+}
+
+void number_text(long v, char* out) { std::snprintf(out, 7, "%06ld", v); }
+
+// Whether a record of the file holds the number, zero padded or blank
+// padded ("%6ld"), in its number field. Read without locking anything.
+bool number_in_use(const NumberInUse& in_use, long v, int& error) {
+  LockScope plain(0);
+  std::vector<uint8_t> found(size_t(std::max(record_length(in_use.file), 1)) + WORK_RECORD_SIZE);
+  char forms[2][8];
+  number_text(v, forms[0]);
+  std::snprintf(forms[1], sizeof forms[1], "%6ld", v);
+  for (const char* form : forms) {
+    int rc = read_by_fields(in_use.file, in_use.key_slot, {{in_use.field_slot, form, 6}}, found.data());
+    if (rc == 0) return true;
+    if (rc != ERR_NOT_FOUND) {
+      error = rc;
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int take_free_running_number(int slot, const NumberInUse& in_use, char* out) {
+  RecordAccess& ra = record_access();
+  out[0] = 0;
+  uint8_t* p = field_ptr(F_APARAMS, slot);
+  if (!p) return ERR_BAD_FILE;
+  ra.number_allocation = true;
+  int rc = read_single_record(F_APARAMS);
+  if (rc != 0) {
+    ra.number_allocation = false;
+    return rc;
+  }
+  long v = 0;
+  if (!counter_value(p, 6, v)) {
+    rc = NUMBER_COUNTER_DAMAGED;
+  } else {
+    if (v == 0) v = 1;  // a counter never set starts at 1
+    while (rc == 0 && v <= LAST_RUNNING_NUMBER && number_in_use(in_use, v, rc)) ++v;
+    if (rc == 0 && v > LAST_RUNNING_NUMBER) rc = NUMBER_RANGE_EXHAUSTED;
+  }
+  if (rc != 0) {
+    // Nothing is written: the counter stays as it is, and its lock goes.
+    unlock_counter_record(F_APARAMS);
+    ra.number_allocation = false;
+    return rc;
+  }
+  char number[7];
+  number_text(v, number);
+  char next[7];
+  number_text(v + 1, next);
+  std::memcpy(p, next, 6);
+  rc = write_single_record(F_APARAMS);
+  ra.number_allocation = false;
+  if (rc == 0) std::memcpy(out, number, 7);
+  return rc;
+}
+
+const char* running_number_message(int result) {
+  switch (result) {
+    case NUMBER_RANGE_EXHAUSTED: return "Keine Nummer mehr frei (999999 erreicht) !";
+    case NUMBER_COUNTER_DAMAGED: return "Nummernzähler in den Firmenparametern ungültig !"_cp;
+    default: return "";
+  }
 }
 
 void set_current_customer(const uint8_t* number) {
