@@ -143,8 +143,6 @@ void reset_order_sums(OrderHeader& h) {
   h.sums = OrderSums{};
   h.running_material = h.running_labour = 0;
   h.inclusive_percent = 0;
-  h.net_total = h.vat_total = h.gross_total = 0;
-  h.total_minutes = 0;
 }
 
 void reset_numbering(OrderHeader& h) {

@@ -130,9 +130,10 @@ struct OrderHeader {
   OrderHeader();
 };
 
-// Everything a document accumulates: sums, title sums, running sums, the
-// inclusive percentage and the stored totals. Every load and save starts
-// from here.
+// Everything a calculation accumulates: sums, title sums, running sums
+// and the inclusive percentage. Every load and save starts from here; the
+// stored totals (net, VAT, gross, minutes) stay as the last calculation
+// left them until the next one.
 void reset_order_sums(OrderHeader& h);
 // Before a run of renumber_line over the lines from the first.
 void reset_numbering(OrderHeader& h);

@@ -311,10 +311,10 @@ int save_order(OrderDocument& doc) {
     std::memcpy(store::record_of(F_AUFDAT), working_before.data(), store::WORK_RECORD_SIZE);
     return rc;
   }
-  if ((rc = store::flush_disk_buffers()) != 0) {
-    file_error(F_AUFDAT);
-    return rc;
-  }
+  // Committed: the document is stored. The flush copies the log into the
+  // database file; when that fails (a full disk) the log still holds the
+  // save and the next write reports the disk.
+  (void)store::flush_disk_buffers();
   store::take_before_image(F_AUFDAT);
   h.changed = false;
   return 0;

@@ -203,6 +203,7 @@ TEST_F(OrderStore, SaveThenLoadGivesTheSameRecordsAndTheSecondSaveReusesTheFirst
   fill_text(h.site_lines[2], 40, "Keller");
   fill_text(h.payment_text, 20, "netto Kasse");
   h.titles[0] = {12, 20, 0.875, 3};
+  h.titles[1] = {5, 6, 0.75, 2};
   h.titles[2] = {7, 8, 1.25, 4};
   h.parameters[3] = 5;
   h.counters[2] = 9;
@@ -429,7 +430,7 @@ TEST_F(OrderStore, KilledAtRandomInstantsTheDocumentIsTheOldOrTheNewVersion) {
   ASSERT_EQ(store::close_file_set(), 0);
   std::mt19937 rng(815);
   int reported = 0, from = 1;
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
     fx::Pipe pipe;
     pid_t child = fx::spawn([&] { return saver(pipe, "000050", from, 100000); });
@@ -437,8 +438,8 @@ TEST_F(OrderStore, KilledAtRandomInstantsTheDocumentIsTheOldOrTheNewVersion) {
     int wanted = 1 + int(rng() % 12), seen = 0;
     int32_t v;
     while (seen < wanted && pipe.get(v)) reported = v, ++seen;
-    // Somewhere in the next save.
-    for (int spin = int(rng() % 20000); spin > 0; --spin) asm volatile("");
+    // Somewhere in the next save: a save takes about a millisecond.
+    ::usleep(useconds_t(rng() % 1500));
     fx::kill_and_wait(child);
     while (pipe.get(v)) reported = v;
     ASSERT_EQ(seen, wanted) << "the saver stopped early";
