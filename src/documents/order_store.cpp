@@ -157,14 +157,18 @@ void record_from_header(OrderHeader& h) {
   if (state) h.state = char(*state);
 }
 
-// The line store's chain walk over the record numbers of one store.
+// The loop bound of a chain walk: no chain holds more records than the
+// store has.
 long chain_bound() {
   store::LinkStoreHeader lh;
   if (store::read_link_header(store::ORDER_LINE_STORE, lh) != 0) return 0;
   return lh.next_at_end;
 }
 
-calc::ChainEnd read_chain(int32_t first, int32_t last, int32_t tag, std::vector<OrderLine>& out) {
+}  // namespace
+
+calc::ChainEnd read_stored_lines(int32_t first, int32_t last, int32_t tag, std::vector<OrderLine>& out) {
+  if (store::open_link_store(store::ORDER_LINE_STORE) != 0) return calc::ChainEnd::READ_ERROR;
   auto read = [](int32_t n, uint8_t* rec) {
     store::LinkRecord r;
     if (store::read_link_record(store::ORDER_LINE_STORE, r, n) != 0) return -1;
@@ -174,6 +178,18 @@ calc::ChainEnd read_chain(int32_t first, int32_t last, int32_t tag, std::vector<
   return calc::read_order_chain(first, last, tag, chain_bound(), read,
                                 [&](OrderLine&& l) { out.push_back(std::move(l)); });
 }
+
+calc::ChainEnd read_stored_lines(const uint8_t* record, std::vector<OrderLine>& out) {
+  auto at = [&](int slot) { return record + store::field_descriptor(F_AUFDAT, slot)->offset; };
+  int32_t first, last;
+  std::memcpy(&first, at(A::KETTE_ANFANG), 4);
+  std::memcpy(&last, at(A::KETTE_ENDE), 4);
+  int32_t tag = calc::owner_tag_of(reinterpret_cast<const char*>(at(A::AUFTRAGSNR)),
+                                   reinterpret_cast<const char*>(at(A::RECHNUNGSNR)));
+  return read_stored_lines(first, last, tag, out);
+}
+
+namespace {
 
 int32_t stored_tag() {
   return calc::owner_tag_of(reinterpret_cast<const char*>(store::field_ptr(F_AUFDAT, A::AUFTRAGSNR)),
@@ -337,10 +353,8 @@ int load_order_lines(OrderDocument& doc, int variant) {
   h.priced_lines = 0;
   doc.lines.clear();
   const int32_t tag = calc::owner_tag_of(h.order_number, h.invoice_number);
-  calc::ChainEnd end = calc::ChainEnd::READ_ERROR;
-  if (store::open_link_store(store::ORDER_LINE_STORE) == 0)
-    end = read_chain(store::get_int32(F_AUFDAT, A::KETTE_ANFANG), store::get_int32(F_AUFDAT, A::KETTE_ENDE), tag,
-                     doc.lines);
+  calc::ChainEnd end = read_stored_lines(store::get_int32(F_AUFDAT, A::KETTE_ANFANG),
+                                         store::get_int32(F_AUFDAT, A::KETTE_ENDE), tag, doc.lines);
   int16_t title = 0;
   for (OrderLine& line : doc.lines) {
     if (line.kind < calc::KIND_TEXT) ++h.priced_lines;
@@ -369,19 +383,10 @@ int load_order(OrderDocument& doc, const char* order_number) {
 }
 
 int copy_order_lines(OrderDocument& doc, size_t at, const uint8_t* other) {
-  const store::FieldDescriptor* d0 = store::field_descriptor(F_AUFDAT, A::AUFTRAGSNR);
-  const store::FieldDescriptor* d1 = store::field_descriptor(F_AUFDAT, A::RECHNUNGSNR);
-  const store::FieldDescriptor* df = store::field_descriptor(F_AUFDAT, A::KETTE_ANFANG);
-  const store::FieldDescriptor* dl = store::field_descriptor(F_AUFDAT, A::KETTE_ENDE);
-  if (!d0 || !d1 || !df || !dl) return -1;
-  const char* other_number = reinterpret_cast<const char*>(other + d0->offset);
-  int32_t first, last;
-  std::memcpy(&first, other + df->offset, 4);
-  std::memcpy(&last, other + dl->offset, 4);
+  const char* other_number =
+      reinterpret_cast<const char*>(other + store::field_descriptor(F_AUFDAT, A::AUFTRAGSNR)->offset);
   std::vector<OrderLine> copied;
-  if (store::open_link_store(store::ORDER_LINE_STORE) != 0) return -1;
-  (void)read_chain(first, last, calc::owner_tag_of(other_number, reinterpret_cast<const char*>(other + d1->offset)),
-                   copied);
+  (void)read_stored_lines(other, copied);  // what a damaged chain still holds is copied
   if (copied.empty()) return -1;
 
   OrderHeader& h = doc.header;

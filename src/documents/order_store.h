@@ -5,6 +5,7 @@
 // in one store transaction: after a crash or a full disk the document is
 // the old version or the new one, never a mix.
 #include <cstdint>
+#include <vector>
 
 #include "calc/order_document.h"
 
@@ -56,6 +57,14 @@ int load_order_lines(calc::OrderDocument& doc, int variant = LOAD_FOR_ORDERS);
 // Looks the order up by number and loads header and lines. 0, the store's
 // error (101: no such order) or -1 as load_order_lines.
 int load_order(calc::OrderDocument& doc, const char* order_number6);
+
+// The one reader of stored chains (order overview, printing, closing):
+// the lines of the chain first..last of owner `tag`, with their
+// continuation blocks, as far as the chain holds (calc::read_order_chain
+// tells the stops). Opens the line store when it is not open.
+calc::ChainEnd read_stored_lines(int32_t first, int32_t last, int32_t tag, std::vector<calc::OrderLine>& out);
+// The same for the order record image `record` of aufdat.
+calc::ChainEnd read_stored_lines(const uint8_t* record, std::vector<calc::OrderLine>& out);
 
 // Inserts the lines of the document whose order record image is `other`
 // before line `at` of `doc` (the trailing empty line stays last),
