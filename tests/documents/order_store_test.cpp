@@ -475,7 +475,9 @@ TEST_F(OrderStore, ADiskThatFillsDuringASaveLeavesTheOldVersion) {
       char number[8];
       std::snprintf(number, sizeof number, "%06d", 100 + v);
       OrderDocument big = version_of(number, v);
-      for (int i = 0; i < 40; ++i) big.lines.insert(big.lines.begin(), make_line({"TEXT", "Füllung", 0, 0, 0, 2}));
+      std::vector<OrderLine> fill(40, make_line({"TEXT", "Füllung", 0, 0, 0, 2}));
+      fill.insert(fill.end(), big.lines.begin(), big.lines.end());
+      big.lines.swap(fill);
       if (documents::save_order(big) != 0) break;
       results.put(v);
     }
