@@ -365,6 +365,8 @@ int read_link_header(int store, LinkStoreHeader& header) {
 
 void set_link_store_messages(const LinkStoreMessages& messages) { link_state().messages = messages; }
 
+const LinkStoreMessages& link_store_messages() { return link_state().messages; }
+
 const std::string& last_link_message() { return link_state().last_message; }
 
 void reset_link_store() { link_state() = LinkStoreState{}; }

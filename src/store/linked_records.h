@@ -20,7 +20,10 @@
 // chains are never overwritten. To learn a chain's first record number
 // with next_link_position and have it hold, call it inside the caller's
 // begin_batch/end_batch. A document save is then one batch: the new chain,
-// the order record and counter, the free of the old chain.
+// the order record, the free of the old chain. (Take a new document's
+// number before the batch, with take_free_running_number: the single-record
+// reads and writes commit whatever batch is open, and a commit in the
+// middle of a chain ends the chain: its next write fails.)
 #include <cstdint>
 #include <string>
 
@@ -121,6 +124,7 @@ struct LinkStoreMessages {
   void (*status)(const char* first, const char* second) = nullptr;
 };
 void set_link_store_messages(const LinkStoreMessages& messages);
+[[nodiscard]] const LinkStoreMessages& link_store_messages();
 // The last message the store gave ("" none; two lines joined by '\n').
 [[nodiscard]] const std::string& last_link_message();
 

@@ -357,21 +357,31 @@ bool counter_value(const uint8_t* p, int n, long& v) {
   return i == n;
 }
 
-void number_text(long v, char* out) { std::snprintf(out, 7, "%06ld", v); }
+// Six digits and a zero; v is at most 999999 here.
+void number_text(long v, char* out) {
+  for (int i = 5; i >= 0; --i, v /= 10) out[i] = char('0' + v % 10);
+  out[6] = 0;
+}
 
 // Whether a record of the file holds the number, zero padded or blank
-// padded ("%6ld"), in its number field. Read without locking anything.
+// padded ("%6ld"), in its number field. Looked up in the index alone, so
+// no record is locked and the file's current record stays the caller's.
 bool number_in_use(const NumberInUse& in_use, long v, int& error) {
-  LockScope plain(0);
-  std::vector<uint8_t> found(size_t(std::max(record_length(in_use.file), 1)) + WORK_RECORD_SIZE);
   char forms[2][8];
   number_text(v, forms[0]);
-  std::snprintf(forms[1], sizeof forms[1], "%6ld", v);
+  std::memcpy(forms[1], forms[0], 7);
+  for (int i = 0; i < 5 && forms[1][i] == '0'; ++i) forms[1][i] = ' ';  // as "%6ld" writes it
+  const int key_no = key_number(in_use.file, in_use.key_slot);
   for (const char* form : forms) {
-    int rc = read_by_fields(in_use.file, in_use.key_slot, {{in_use.field_slot, form, 6}}, found.data());
-    if (rc == 0) return true;
-    if (rc != ERR_NOT_FOUND) {
-      error = rc;
+    uint8_t key[KEY_BUFFER_SIZE], found[KEY_BUFFER_SIZE];
+    int prefix = key_of_fields(in_use.file, in_use.key_slot, {{in_use.field_slot, form, 6}}, key);
+    if (prefix <= 0 || prefix != key_length(key_no)) {
+      error = ERR_BAD_FILE;  // the number alone must make the whole key
+      return false;
+    }
+    if (find_key(key_no, key, found) > 0) return true;
+    if (last_error() != ERR_NOT_FOUND) {
+      error = last_error();
       return false;
     }
   }

@@ -8,6 +8,7 @@
 #include "records_fixture.h"
 #include "slots/aparams.h"
 #include "slots/aufdat.h"
+#include "store/field_keys.h"
 
 namespace records_test {
 
@@ -92,9 +93,13 @@ TEST_F(RunningNumber, AUniqueNumberSkipsNumbersThatStoredOrdersHold) {
   add(F_AUFDAT, {{slots::aufdat::AUFTRAGSNR, "999998"}});
   set_text(F_APARAMS, slots::aparams::AUFTRAGSNR, "000007");
   ASSERT_EQ(write_single_record(F_APARAMS), 0);
+  // The caller's current order record stays current (it may rewrite it).
+  ASSERT_EQ(read_by_fields(F_AUFDAT, 1, {{slots::aufdat::AUFTRAGSNR, "999998", 6}}, record_of(F_AUFDAT)), 0);
+  const long current = current_position(F_AUFDAT);
   char taken[7];
   ASSERT_EQ(take_free_running_number(slots::aparams::AUFTRAGSNR, ORDERS, taken), 0);
   EXPECT_STREQ(taken, "000009");
+  EXPECT_EQ(current_position(F_AUFDAT), current);
   EXPECT_EQ(counter(), "000010");
   ASSERT_EQ(take_free_running_number(slots::aparams::AUFTRAGSNR, ORDERS, taken), 0);
   EXPECT_STREQ(taken, "000011");
