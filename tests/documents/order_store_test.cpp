@@ -356,6 +356,49 @@ TEST_F(OrderStore, ANewDocumentGetsANumberNoStoredOrderHolds) {
   EXPECT_EQ(loaded("000001").lines.size(), 1u);  // the first is untouched
 }
 
+TEST_F(OrderStore, ACounterAtItsEndOrDamagedGivesNoNumberAndStoresNothing) {
+  for (const char* counter : {"999999", "12AB56"}) {
+    SCOPED_TRACE(counter);
+    ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
+    store::set_text(store::F_APARAMS, slots::aparams::AUFTRAGSNR, counter);
+    ASSERT_EQ(store::write_single_record(store::F_APARAMS), 0);
+    OrderDocument d = make_doc("      ", {{"MAT ", "a", 1}});
+    d.header.keep_number = false;
+    Script s({SNAP, ESC});
+    EXPECT_EQ(documents::save_order(d), documents::ORDER_NUMBER_REFUSED);
+    ASSERT_EQ(s.snapshots.size(), 1u);
+    EXPECT_NE(s.snapshots[0].find(" !"), std::string::npos) << s.snapshots[0];
+    EXPECT_FALSE(d.header.keep_number);
+    uint8_t rec[store::WORK_RECORD_SIZE];
+    EXPECT_EQ(store::read_first(store::key_number(F_AUFDAT, 1), rec), store::ERR_NOT_FOUND);
+    platform::headless_reset();  // the key the box left
+    ui::reset_input_state();
+  }
+}
+
+// Which loaded lines the calculation prices again, and the title
+// parameters a load gives back.
+std::vector<int16_t> priced_kinds;
+TEST_F(OrderStore, ALoadPricesItsPricedLinesAgainAndRestoresTheTitles) {
+  OrderDocument d = make_doc("000080", {{"TIT ", "T"}, {"MAT ", "m", 1}, {"TEXT", "t"}, {"ZU  ", "z", 5},
+                                        {"LOHN", "l", 1}, {"BZU ", "b", 2}});
+  d.header.titles[0] = {1, 2, 0.5, 9};
+  d.header.titles[1] = {11, 12, 0, 0};
+  (void)renumber_lines(d);
+  ASSERT_EQ(documents::save_order(d), 0);
+  priced_kinds.clear();
+  documents::order_store_state().hooks.price_restored = [](OrderHeader&, OrderLine& l) {
+    priced_kinds.push_back(l.kind);
+  };
+  OrderDocument back = loaded("000080");
+  EXPECT_EQ(priced_kinds, (std::vector<int16_t>{KIND_ITEM, KIND_SURCHARGE, KIND_LABOUR}));
+  EXPECT_EQ(back.header.titles[1].labour_surcharge, 11);
+  EXPECT_EQ(back.header.titles[1].material_surcharge, 12);
+  EXPECT_EQ(back.header.titles[1].minute_rate, 0.5);   // 0 stored: the order's
+  EXPECT_EQ(back.header.titles[1].material_cost, 9);
+  EXPECT_EQ(back.header.priced_lines, 2);
+}
+
 TEST_F(OrderStore, ASaveWhoseCommitFailsLeavesTheOldVersion) {
   OrderDocument d = make_doc("000040", {{"MAT ", "alt", 1}});
   ASSERT_EQ(documents::save_order(d), 0);
