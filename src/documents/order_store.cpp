@@ -37,10 +37,11 @@ namespace {
 
 const OrderStoreHooks& hooks() { return order_store_state().hooks; }
 
-void file_error(int file) {
+void file_error(int file, int error, int error_file) {
   if (hooks().file_error) hooks().file_error(file);
-  else (void)ui::report_file_error(file);
+  else (void)ui::report_file_error(file, error, error_file);
 }
+void file_error(int file) { file_error(file, store::last_error(), store::last_error_file()); }
 
 // "    Einen Moment bitte !" over the line saying what happens.
 class WaitWindow {
@@ -235,11 +236,67 @@ int write_chain(OrderDocument& doc, int32_t tag, long& first, long& last, long& 
   return 0;
 }
 
-int fail_save(int rc, const uint8_t* working_before) {
+// Why a save failed, noted before it was undone.
+struct Failure {
+  int file = F_AUFDAT, error = 0, error_file = 0;
+};
+
+// Undoes the save and notes why it failed.
+int fail_save(int rc, Failure& why) {
+  why.error = store::last_error();
+  why.error_file = store::last_error_file();
   store::abandon_link_chain(store::ORDER_LINE_STORE);
   (void)store::cancel_batch();  // undoes everything of this save; its own failure changes nothing more
-  std::memcpy(store::record_of(F_AUFDAT), working_before, store::WORK_RECORD_SIZE);
   return rc;
+}
+
+// The save's transaction under its lock scope. 0, or the error with the
+// save undone.
+int store_document(OrderDocument& doc, int32_t tag, Failure& why) {
+  OrderHeader& h = doc.header;
+  store::LockScope lock(2);
+  if (int rc = store::begin_batch()) return fail_save(rc, why);
+  // The stored version: slots the save does not fill keep its values.
+  uint8_t stored[store::WORK_RECORD_SIZE] = {};
+  int rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, h.order_number, 6}}, stored);
+  const bool exists = rc == 0;
+  if (rc != 0 && rc != store::ERR_NOT_FOUND) return fail_save(rc, why);
+  store::clear_record(F_AUFDAT);
+  long old_first = 0, old_last = 0;
+  int32_t old_tag = 0;
+  if (exists) {
+    std::memcpy(store::record_of(F_AUFDAT), stored, size_t(store::record_length(F_AUFDAT)));
+    old_first = store::get_int32(F_AUFDAT, A::KETTE_ANFANG);
+    old_last = store::get_int32(F_AUFDAT, A::KETTE_ENDE);
+    old_tag = stored_tag();
+  }
+
+  long first = 0, last = 0, count = 0;
+  if (write_chain(doc, tag, first, last, count) != 0)
+    return fail_save(store::last_error() ? store::last_error() : ORDER_CHAIN_FAILED, why);
+  calc::compute_header_totals(h);
+  record_from_header(h);
+  store::set_int32(F_AUFDAT, A::ZEILEN, int32_t(count));
+  store::set_int32(F_AUFDAT, A::KETTE_ANFANG, int32_t(first));
+  store::set_int32(F_AUFDAT, A::KETTE_ENDE, int32_t(last));
+  if (exists) {
+    // Current again: the chain's writes went through the same store.
+    rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, h.order_number, 6}}, stored);
+    if (rc == 0) rc = store::rewrite_record(F_AUFDAT, store::record_of(F_AUFDAT));
+  } else {
+    rc = store::add_record(F_AUFDAT, store::record_of(F_AUFDAT));
+  }
+  if (rc != 0) return fail_save(rc, why);
+  // The old chain goes last; one that is no longer this document's (a
+  // foreign tag, a broken link) stays where it is.
+  if (exists && old_first > 0 && old_first != first)
+    (void)store::free_link_chain(store::ORDER_LINE_STORE, old_first, old_last, old_tag);
+  if ((rc = store::end_batch()) != 0) {
+    why.error = store::last_error();
+    why.error_file = store::last_error_file();
+    return rc;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -272,59 +329,13 @@ int save_order(OrderDocument& doc) {
     file_error(F_AUFDAT);
     return store::last_error() ? store::last_error() : ORDER_CHAIN_FAILED;
   }
-  std::vector<uint8_t> working_before(store::record_of(F_AUFDAT), store::record_of(F_AUFDAT) + store::WORK_RECORD_SIZE);
-
-  store::LockScope lock(2);
-  if (int rc = store::begin_batch()) {
-    file_error(F_AUFDAT);
-    return rc;
-  }
-  // The stored version: slots the save does not fill keep its values.
-  uint8_t stored[store::WORK_RECORD_SIZE] = {};
-  int rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, h.order_number, 6}}, stored);
-  const bool exists = rc == 0;
-  if (rc != 0 && rc != store::ERR_NOT_FOUND) {
-    file_error(F_AUFDAT);
-    return fail_save(rc, working_before.data());
-  }
-  store::clear_record(F_AUFDAT);
-  long old_first = 0, old_last = 0;
-  int32_t old_tag = 0;
-  if (exists) {
-    std::memcpy(store::record_of(F_AUFDAT), stored, size_t(store::record_length(F_AUFDAT)));
-    old_first = store::get_int32(F_AUFDAT, A::KETTE_ANFANG);
-    old_last = store::get_int32(F_AUFDAT, A::KETTE_ENDE);
-    old_tag = stored_tag();
-  }
-
-  long first = 0, last = 0, count = 0;
-  if (write_chain(doc, tag, first, last, count) != 0) {
-    file_error(F_AUFDAT);
-    return fail_save(store::last_error() ? store::last_error() : ORDER_CHAIN_FAILED, working_before.data());
-  }
-  calc::compute_header_totals(h);
-  record_from_header(h);
-  store::set_int32(F_AUFDAT, A::ZEILEN, int32_t(count));
-  store::set_int32(F_AUFDAT, A::KETTE_ANFANG, int32_t(first));
-  store::set_int32(F_AUFDAT, A::KETTE_ENDE, int32_t(last));
-  if (exists) {
-    // Current again: the chain's writes went through the same store.
-    rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, h.order_number, 6}}, stored);
-    if (rc == 0) rc = store::rewrite_record(F_AUFDAT, store::record_of(F_AUFDAT));
-  } else {
-    rc = store::add_record(F_AUFDAT, store::record_of(F_AUFDAT));
-  }
-  if (rc != 0) {
-    file_error(F_AUFDAT);
-    return fail_save(rc, working_before.data());
-  }
-  // The old chain goes last; one that is no longer this document's (a
-  // foreign tag, a broken link) stays where it is.
-  if (exists && old_first > 0 && old_first != first)
-    (void)store::free_link_chain(store::ORDER_LINE_STORE, old_first, old_last, old_tag);
-  if ((rc = store::end_batch()) != 0) {
-    file_error(F_AUFDAT);
-    std::memcpy(store::record_of(F_AUFDAT), working_before.data(), store::WORK_RECORD_SIZE);
+  std::vector<uint8_t> before(store::record_of(F_AUFDAT), store::record_of(F_AUFDAT) + store::WORK_RECORD_SIZE);
+  Failure why;
+  if (int rc = store_document(doc, tag, why)) {
+    // Told once the store and the locks are free again: the box waits
+    // for a key, other workstations must not wait with it.
+    std::memcpy(store::record_of(F_AUFDAT), before.data(), store::WORK_RECORD_SIZE);
+    file_error(why.file, why.error, why.error_file);
     return rc;
   }
   // Committed: the document is stored. The flush copies the log into the
