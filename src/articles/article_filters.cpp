@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "calc/line_kinds.h"
+#include "calc/order_document.h"
 #include "slots/aartikel.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
