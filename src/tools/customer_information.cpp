@@ -96,7 +96,7 @@ bool may_leave_unstored(const Information& info) {
   const uint8_t* rec = store::record_of(F_AKUNDEN);
   bool typed = false;
   for (int i = 0; i < INFO_LINES && info.found; ++i) {
-    const uint8_t* line = store::field_ptr(F_AKUNDEN, K_INFO + i);
+    const uint8_t* line = store::field_ptr(F_AKUNDEN, slots::akunden::INFO1 + i);
     typed = typed || (line && std::memcmp(line, info.before.data() + (line - rec), INFO_WIDTH) != 0);
   }
   return !typed || ui::ask_yes_no("Wirklich beenden (J/N) ?", 'N') == 'J';
