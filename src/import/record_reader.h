@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "import/import_records.h"
 
@@ -57,6 +58,8 @@ class RecordReader {
 
   // 0 or the errno of the failed open.
   [[nodiscard]] int open(const std::string& path, const ReaderOptions& options = {});
+  // The same over bytes in memory (copied), for checks and tests.
+  void open_bytes(std::string_view bytes, const ReaderOptions& options = {});
   void close();
 
   // Record: `record` holds the next record. Error: the line could not be
@@ -76,6 +79,7 @@ class RecordReader {
   [[nodiscard]] uint64_t lines_cut() const;  // overlong lines cut so far
 
  private:
+  void start(const ReaderOptions& options);
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -1,0 +1,94 @@
+#include "import/record_fields.h"
+
+#include "platform/cp437.h"
+
+namespace importer {
+
+std::string_view column(std::string_view line, size_t offset, size_t width) {
+  if (offset >= line.size()) return {};
+  return line.substr(offset, width);
+}
+
+bool column_present(std::string_view line, size_t offset) {
+  return offset < line.size() && uint8_t(line[offset]) > 31;
+}
+
+std::string_view trim_right(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view trim(std::string_view s) {
+  s = trim_right(s);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+std::string folded_key(std::string_view s) {
+  s = trim_right(s);
+  std::string out(s);
+  for (char& c : out) c = char(platform::to_upper_437(uint8_t(c)));
+  return out;
+}
+
+void split_fields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  size_t start = 0;
+  for (;;) {
+    size_t semi = line.find(';', start);
+    if (semi == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return;
+    }
+    fields.push_back(line.substr(start, semi - start));
+    start = semi + 1;
+  }
+}
+
+NumberResult parse_number(std::string_view s, int decimals, double& value, bool explicit_point) {
+  s = trim(s);
+  if (s.empty()) return NumberResult::Absent;
+  int64_t digits = 0;
+  int count = 0, after_point = -1;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return NumberResult::Bad;  // beyond exact doubles
+      digits = digits * 10 + (c - '0');
+      if (after_point >= 0) ++after_point;
+    } else if (explicit_point && (c == ',' || c == '.') && after_point < 0) {
+      after_point = 0;
+    } else {
+      return NumberResult::Bad;
+    }
+  }
+  if (count == 0) return NumberResult::Bad;
+  int scale = after_point >= 0 ? after_point : decimals;
+  double divisor = 1;
+  for (int i = 0; i < scale; ++i) divisor *= 10;
+  value = double(digits) / divisor;
+  return NumberResult::Ok;
+}
+
+NumberResult parse_whole(std::string_view s, int& value) {
+  double v = 0;
+  s = trim(s);
+  if (s.size() > 9) return NumberResult::Bad;
+  NumberResult r = parse_number(s, 0, v);
+  if (r == NumberResult::Ok) value = int(v);
+  return r;
+}
+
+std::optional<std::string> column_text(std::string_view line, size_t offset, size_t width) {
+  if (!column_present(line, offset)) return std::nullopt;
+  return std::string(trim_right(column(line, offset, width)));
+}
+
+std::optional<std::string> field_text(std::string_view field) {
+  std::string_view t = trim_right(field);
+  if (t.empty()) return std::nullopt;
+  return std::string(t);
+}
+
+double multiplier_factor(double v) { return v > 10 ? v * 0.01 : v; }
+
+}  // namespace importer

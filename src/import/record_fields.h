@@ -1,0 +1,57 @@
+#pragma once
+// Field access shared by the record parsers: fixed columns, semicolon
+// fields, digit strings with implied decimals, capitals for keys.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/record_reader.h"
+
+namespace importer {
+
+// The part of a fixed-column field inside the line (shorter at a short
+// line, empty past its end).
+std::string_view column(std::string_view line, size_t offset, size_t width);
+// A fixed-column field counts when it starts inside the line with a
+// character above 31.
+bool column_present(std::string_view line, size_t offset);
+
+std::string_view trim_right(std::string_view s);
+std::string_view trim(std::string_view s);
+// Capitals in code page 437 (a-z, ä ö ü), trailing blanks cut.
+std::string folded_key(std::string_view s);
+
+// Splits a semicolon-separated record; no quoting.
+void split_fields(std::string_view line, std::vector<std::string_view>& fields);
+
+enum class NumberResult : uint8_t { Absent, Ok, Bad };
+// A digit string (blanks around it allowed) with `decimals` implied
+// decimals. Blank or empty: Absent. explicit_point: a single ',' or '.'
+// is taken as the decimal point instead of the implied ones.
+NumberResult parse_number(std::string_view s, int decimals, double& value, bool explicit_point = false);
+NumberResult parse_whole(std::string_view s, int& value);
+
+// Collects the first fault of a record.
+struct FieldCheck {
+  RecordError* error;
+  bool failed = false;
+  void fail(ErrorCode code, const char* field) {
+    if (failed) return;
+    failed = true;
+    error->code = code;
+    error->field = field;
+  }
+};
+
+// Optional text of a fixed column (present rule) or of a semicolon field
+// (an empty or blank field is absent). Trailing blanks are cut.
+std::optional<std::string> column_text(std::string_view line, size_t offset, size_t width);
+std::optional<std::string> field_text(std::string_view field);
+
+// Multipliers come as a factor (0.85) or as percent (85): above 10 the
+// value is percent.
+double multiplier_factor(double v);
+
+}  // namespace importer

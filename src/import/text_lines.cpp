@@ -1,0 +1,24 @@
+#include "import/text_lines.h"
+
+#include <algorithm>
+
+namespace importer {
+
+void add_text_lines(std::vector<TextLine>& collected, const std::vector<TextLine>& lines) {
+  for (const TextLine& l : lines) {
+    if (l.number == 0) {
+      collected.push_back(l);
+      continue;
+    }
+    // Records mostly come in order: look from the end.
+    auto pos = std::find_if(collected.rbegin(), collected.rend(),
+                            [&](const TextLine& c) { return c.number != 0 && c.number <= l.number; });
+    if (pos != collected.rend() && pos->number == l.number) {
+      *pos = l;
+      continue;
+    }
+    collected.insert(pos.base(), l);
+  }
+}
+
+}  // namespace importer
