@@ -10,6 +10,7 @@
 #include "master/text_files.h"
 #include "platform/cp437.h"
 #include "shell/shell_state.h"
+#include "supplier_import/import_screens.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -82,8 +83,8 @@ void stock_movement_entry(int) { module_not_in_this_build(); }
 void change_article_prices() { module_not_in_this_build(); }
 void change_article_matchcodes() { module_not_in_this_build(); }
 void change_jumbo_matchcodes() { module_not_in_this_build(); }
-void import_datanorm() { module_not_in_this_build(); }
-void import_zveh() { module_not_in_this_build(); }
+void import_datanorm() { supplier_import::import_datanorm(); }
+void import_zveh() { supplier_import::import_zveh(); }
 void change_article_supplier() { module_not_in_this_build(); }
 void replace_jumbo_components() { module_not_in_this_build(); }
 void set_average_to_purchase_price() { module_not_in_this_build(); }
