@@ -404,11 +404,14 @@ std::vector<importer::TextLine> ImportTargets::resolve_inserts(const std::vector
     }
     uint8_t key[store::KEY_BUFFER_SIZE] = {};
     std::string key_bytes = supplier_ + padded(l.insert_module, 8);
-    std::vector<uint8_t> buffer(size_t(store::MAX_VARIABLE_RECORD));
+    std::vector<uint8_t> buffer(store::WORK_RECORD_SIZE);
     int n = -1;
     if (text_key(store::F_ARTTEXT, key_bytes, key) > 0 &&
-        store::read_equal(store::key_number(store::F_ARTTEXT, 1), key, buffer.data()) == 0)
-      n = store::read_variable_record(store::F_ARTTEXT, buffer.data(), int(buffer.size()));
+        store::read_equal(store::key_number(store::F_ARTTEXT, 1), key, buffer.data()) == 0) {
+      n = store::variable_record_length(store::F_ARTTEXT);
+      if (n >= 0) buffer.resize(std::max(buffer.size(), size_t(n)));
+      if (n < 0 || store::read_variable_record(store::F_ARTTEXT, buffer.data(), n) != 0) n = -1;
+    }
     if (n < 0) {
       ++report_.missing_texts;
       continue;
