@@ -49,7 +49,7 @@ struct RecordingView : supplier_import::ImportView {
     chapters.push_back(file.number);
   }
   void message(const std::string& line) override { messages.push_back(line); }
-  bool stop_wanted() override { return stop_after >= 0 && boundaries++ == stop_after; }  // one ESC }
+  bool stop_wanted() override { return stop_after >= 0 && boundaries++ == stop_after; }  // one ESC
 };
 
 class ImportTest : public ::testing::Test {
