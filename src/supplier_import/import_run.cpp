@@ -38,7 +38,7 @@ void read_file(const importer::ImportFile& file, importer::FileKind kind, const 
     return;
   }
   ++report.files;
-  view.file_started(file, reader.header());
+  view.file_started(file);
   importer::Record record;
   uint64_t count = 0;
   for (;;) {
@@ -51,6 +51,7 @@ void read_file(const importer::ImportFile& file, importer::FileKind kind, const 
       if (reader.error().code == importer::ErrorCode::ReadFailed) break;
       continue;
     }
+    if (record.kind == importer::RecordKind::Header) view.header(record.header);
     if (!on_record(record)) break;
   }
   report.lines_cut += reader.lines_cut();

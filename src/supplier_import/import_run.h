@@ -45,9 +45,9 @@ struct ImportReport {
 class ImportView {
  public:
   virtual ~ImportView() = default;
-  virtual void file_started(const importer::ImportFile& file, const importer::HeaderRecord* header) {
-    (void)file, (void)header;
-  }
+  virtual void file_started(const importer::ImportFile& file) { (void)file; }
+  // The file's header record (also a second one inside the file).
+  virtual void header(const importer::HeaderRecord& header) { (void)header; }
   // An article as stored: number, texts, price of the record, net price.
   virtual void article(const std::string& number, const std::string& text1, const std::string& text2,
                        double price, double net) {

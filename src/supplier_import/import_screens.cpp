@@ -64,15 +64,16 @@ class ScreenView : public ImportView {
  public:
   explicit ScreenView(bool zveh) : zveh_(zveh) {}
 
-  void file_started(const importer::ImportFile& file, const importer::HeaderRecord* header) override {
+  void file_started(const importer::ImportFile& file) override {
     if (zveh_) show_at(3, 2, format("Kapitel : %3d", file.number), 20);
-    int first = zveh_ ? 4 : 3, rows = zveh_ ? 5 : 3;
-    for (int i = 0; i < rows; ++i) {
-      std::string t = header && size_t(i) < header->texts.size() ? header->texts[size_t(i)] : "";
-      show_at(first + i, VALUE_COL, t, VALUE_WIDTH);
-    }
-    if (!zveh_) show_at(7, VALUE_COL, header ? header->date : "", 8);
     show_at(FOLDER_ROW + 1, 2, "Datei : " + file.name, 60);
+  }
+
+  void header(const importer::HeaderRecord& header) override {
+    int first = zveh_ ? 4 : 3, rows = zveh_ ? 5 : 3;
+    for (int i = 0; i < rows; ++i)
+      show_at(first + i, VALUE_COL, size_t(i) < header.texts.size() ? header.texts[size_t(i)] : "", VALUE_WIDTH);
+    if (!zveh_) show_at(7, VALUE_COL, header.date, 8);
   }
 
   void article(const std::string& number, const std::string& text1, const std::string& text2, double price,
@@ -142,7 +143,7 @@ void show_report(const ImportReport& r, bool zveh) {
                         : std::string("Abgebrochen - bisher \x81" "bernommenes bleibt gespeichert"))
                 : std::string("\x9A" "bernahme beendet"),
   };
-  for (int i = 0; i < 7; ++i) show_at(COUNT_ROW + i, 2, lines[i], 76);
+  for (int i = 0; i < 7; ++i) show_at(COUNT_ROW + i, 0, " " + lines[i], 78);
   ui::set_cursor(MESSAGE_ROW, VALUE_COL);
   (void)ui::read_key();
 }

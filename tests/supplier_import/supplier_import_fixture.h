@@ -45,7 +45,7 @@ struct RecordingView : supplier_import::ImportView {
   std::vector<std::string> messages;
   int stop_after = -1;  // boundaries allowed before the stop
   int boundaries = 0;
-  void file_started(const importer::ImportFile& file, const importer::HeaderRecord*) override {
+  void file_started(const importer::ImportFile& file) override {
     chapters.push_back(file.number);
   }
   void message(const std::string& line) override { messages.push_back(line); }
