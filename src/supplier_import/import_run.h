@@ -17,7 +17,7 @@ struct ImportOptions {
   bool skip_without_product_group = false;   // articles whose product group is not on file
   bool skip_without_discount_group = false;  // articles whose discount group is not on file
   importer::Encoding encoding = importer::Encoding::Auto;
-  int batch_articles = 2000;  // articles per store transaction
+  int batch_articles = 10000;  // articles per store transaction
 };
 
 struct ImportReport {

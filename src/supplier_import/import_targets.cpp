@@ -435,9 +435,12 @@ void ImportTargets::store_text(int file, const std::string& key_bytes, const std
   uint8_t key[store::KEY_BUFFER_SIZE] = {};
   uint8_t scratch[store::WORK_RECORD_SIZE];
   if (text_key(file, key_bytes, key) <= 0) return write_failed("Text-Fehler");
-  int rc = store::read_equal(store::key_number(file, 1), key, scratch);
-  if (rc == 0) rc = store::rewrite_variable_record(file, bytes.data(), int(bytes.size()));
-  else if (rc == store::ERR_NOT_FOUND) rc = store::add_variable_record(file, bytes.data(), int(bytes.size()));
+  // Most texts are new: added at once, replaced only when the key is taken.
+  int rc = store::add_variable_record(file, bytes.data(), int(bytes.size()));
+  if (rc == store::ERR_DUPLICATE_KEY) {
+    rc = store::read_equal(store::key_number(file, 1), key, scratch);
+    if (rc == 0) rc = store::rewrite_variable_record(file, bytes.data(), int(bytes.size()));
+  }
   if (rc != 0) return write_failed("Text-Fehler");
   ++writes_in_batch_;
 }
