@@ -186,3 +186,29 @@ TEST_F(ImportTest, EmptyFolderHasNoFiles) {
 }  // namespace
 
 }  // namespace import_test
+
+namespace import_test {
+namespace {
+
+TEST_F(ImportTest, SecondImportReplacesTextsInPlace) {
+  write("DATANORM.001", v4_header() + "T;N;00000777;;1;;alt;;;;\r\n"
+                                      "A;N;4711;00;Rohr;;1;0;Stk;00000100;;;00000777;\r\n"
+                                      "D;N;4711;01;F;;alte Zeile;02;F;;noch eine;\r\n");
+  RecordingView view;
+  (void)supplier_import::run_datanorm(options(), view);
+  write("DATANORM.001", v4_header() + "T;N;00000777;;1;;neu;;;;\r\n"
+                                      "A;A;4711;00;Rohr neu;;1;0;Stk;00000200;;;00000777;\r\n"
+                                      "D;A;4711;01;F;;neue Zeile;;;;;\r\n");
+  supplier_import::ImportReport r = supplier_import::run_datanorm(options(), view);
+  EXPECT_EQ(r.articles_changed, 1u);
+  EXPECT_EQ(r.write_errors, 0u);
+  EXPECT_EQ(text_module("00000777"), std::vector<std::string>{"neu"});
+  EXPECT_EQ(article_text("4711"), std::vector<std::string>{"neue Zeile"});
+  EXPECT_EQ(count(store::F_ARTTEXT), 1);
+  EXPECT_EQ(count(store::F_DIMTEXT), 1);
+  ASSERT_TRUE(article("4711"));
+  EXPECT_DOUBLE_EQ(number(art::LISTENPREIS), 2.00);
+}
+
+}  // namespace
+}  // namespace import_test
