@@ -22,7 +22,7 @@ constexpr int DATANORM_WINDOW = 43, ZVEH_WINDOW = 61;
 constexpr int VALUE_COL = 27, OPTION_COL = 49;
 constexpr int FOLDER_ROW = 12, FOLDER_COL = 15, FOLDER_WIDTH = 62;
 constexpr int COUNT_ROW = 14, MESSAGE_ROW = 21, VALUE_WIDTH = 50;
-constexpr uint16_t DATANORM_HELP = 43, ZVEH_HELP = 61;
+constexpr uint16_t DATANORM_HELP = 16700, ZVEH_HELP = 16800;  // the menu items' texts
 constexpr const char* DATANORM_NOTE = "import.datanorm.folder";
 constexpr const char* ZVEH_NOTE = "import.zveh.folder";
 constexpr int ESC = 27;
