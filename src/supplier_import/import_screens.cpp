@@ -65,15 +65,25 @@ class ScreenView : public ImportView {
   explicit ScreenView(bool zveh) : zveh_(zveh) {}
 
   void file_started(const importer::ImportFile& file) override {
-    if (zveh_) show_at(3, 2, format("Kapitel : %3d", file.number), 20);
+    if (zveh_) {
+      show_at(3, 2, format("Kapitel : %3d", file.number), 20);
+      for (int row = 4; row < 9; ++row) show_at(row, VALUE_COL, "", VALUE_WIDTH);
+      header_lines_ = 0;
+    }
     show_at(FOLDER_ROW + 1, 2, "Datei : " + file.name, 60);
   }
 
   void header(const importer::HeaderRecord& header) override {
-    int first = zveh_ ? 4 : 3, rows = zveh_ ? 5 : 3;
+    if (zveh_) {
+      // One text per header line; the first five of a chapter are shown.
+      for (const std::string& t : header.texts)
+        if (header_lines_ < 5) show_at(4 + header_lines_++, VALUE_COL, t, VALUE_WIDTH);
+      return;
+    }
+    int first = 3, rows = 3;
     for (int i = 0; i < rows; ++i)
       show_at(first + i, VALUE_COL, size_t(i) < header.texts.size() ? header.texts[size_t(i)] : "", VALUE_WIDTH);
-    if (!zveh_) show_at(7, VALUE_COL, header.date, 8);
+    show_at(7, VALUE_COL, header.date, 8);
   }
 
   void article(const std::string& number, const std::string& text1, const std::string& text2, double price,
@@ -122,6 +132,7 @@ class ScreenView : public ImportView {
  private:
   bool zveh_;
   uint64_t articles_ = 0, texts_ = 0, polls_ = 0;
+  int header_lines_ = 0;
 };
 
 void show_report(const ImportReport& r, bool zveh) {

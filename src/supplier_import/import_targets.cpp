@@ -210,7 +210,7 @@ void ImportTargets::article(const importer::ArticleRecord& a) {
     int rc = store::add_record(A, store::record_of(A));
     if (rc == store::ERR_DUPLICATE_KEY) {
       ++report_.new_on_file;
-      error_message("Neuanlage-Fehler", rc, store::last_error_file());
+      error_message("Neuanlage-Fehler", rc, A);
       on_file = read_article(a.number);
       if (!on_file) return write_failed("Neuanlage-Fehler");
     } else if (rc != 0) {

@@ -126,3 +126,26 @@ TEST_F(ImportScreen, FolderWithoutFilesSaysSo) {
 }  // namespace
 
 }  // namespace import_test
+
+namespace import_test {
+namespace {
+
+TEST_F(ImportScreen, ZvehShowsTheChapterAndReport) {
+  write("ZVEHKFE.003", fixed({{0, "V"}, {1, "Kapitel drei"}}) + "\r\n" +
+                           fixed({{0, "P"}, {1, "1234567"}, {8, "000045"}, {14, "000012345"}}) + "\r\n" +
+                           fixed({{0, "T"}, {1, "Steckdose"}}) + "\r\n");
+  write("ZVEHKFE.007", fixed({{0, "V"}, {1, "Kapitel sieben"}}) + "\r\n" +
+                           fixed({{0, "P"}, {1, "7654321"}, {8, "000010"}, {14, "000000100"}}) + "\r\n");
+  input_test::Script script({ENTER, F1, SNAP, ENTER});
+  supplier_import::import_zveh();
+  ASSERT_EQ(script.snapshots.size(), 1u);
+  const std::string& screen = script.snapshots[0];
+  EXPECT_NE(screen.find("Kapitel :   7"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Kapitel sieben"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Artikel neu 2"), std::string::npos) << screen;
+  EXPECT_TRUE(article("1234567"));
+  EXPECT_TRUE(article("7654321"));
+}
+
+}  // namespace
+}  // namespace import_test

@@ -58,7 +58,7 @@ TEST_F(ImportTest, Datanorm4DeliveryFillsEveryTarget) {
   EXPECT_FALSE(r.stopped);
   // The "new" article on file is counted once as a new-record error.
   ASSERT_FALSE(view.messages.empty());
-  EXPECT_EQ(view.messages[0].rfind("Neuanlage-Fehler #002", 0), 0u) << view.messages[0];
+  EXPECT_EQ(view.messages[0], "Neuanlage-Fehler #002 in 001 Nr.001");
 
   ASSERT_TRUE(article("4711"));
   EXPECT_EQ(text(art::TEXT1), "Kupferrohr");
