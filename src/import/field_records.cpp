@@ -10,8 +10,6 @@ namespace importer {
 
 namespace {
 
-using NR = NumberResult;
-
 struct Fields {
   std::vector<std::string_view> f;
   std::string_view operator[](size_t i) const { return i < f.size() ? f[i] : std::string_view(); }
@@ -23,21 +21,14 @@ struct Fields {
 
 std::optional<double> number(const Fields& f, size_t i, int decimals, FieldCheck& check, const char* field) {
   double v = 0;
-  switch (parse_number(f[i], decimals, v, true)) {
-    case NR::Absent: return std::nullopt;
-    case NR::Bad: check.fail(ErrorCode::NotNumeric, field); return std::nullopt;
-    case NR::Ok: break;
-  }
-  return v;
+  NumberResult r = parse_number(f[i], decimals, v, true);
+  return checked_number(r, v, check, field);
 }
 
 std::optional<int> whole(const Fields& f, size_t i, FieldCheck& check, const char* field) {
   int v = 0;
-  switch (parse_whole(f[i], v)) {
-    case NR::Absent: return std::nullopt;
-    case NR::Bad: check.fail(ErrorCode::NotNumeric, field); return std::nullopt;
-    case NR::Ok: break;
-  }
+  auto n = checked_number(parse_whole(f[i], v), 0, check, field);
+  if (!n) return std::nullopt;
   return v;
 }
 
@@ -191,7 +182,11 @@ bool read_text_module_v5(const Fields& f, TextRecord& t, FieldCheck& check) {
   if (t.key.empty()) check.fail(ErrorCode::MissingKey, "Textnummer");
   int block = whole(f, 3, check, "Blocknummer").value_or(0);
   int line = whole(f, 4, check, "Zeilennummer").value_or(0);
-  if (block > 20000 || line > 99999) check.fail(ErrorCode::NotNumeric, "Zeilennummer");
+  // Block and line make one sortable number.
+  if (block > 20000 || line > 99999) {
+    check.fail(ErrorCode::OutOfRange, "Zeilennummer");
+    return false;
+  }
   t.lines.push_back({block * 100000 + line, std::string(trim_right(f[5])), {}});
   return !check.failed;
 }

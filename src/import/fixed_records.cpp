@@ -7,27 +7,12 @@ namespace importer {
 
 namespace {
 
-using NR = NumberResult;
-
-// An optional number of a fixed column; non-digits fail the record.
-std::optional<double> column_number(std::string_view line, size_t offset, size_t width, int decimals,
-                                    FieldCheck& check, const char* field) {
-  if (!column_present(line, offset)) return std::nullopt;
-  double v = 0;
-  switch (parse_number(column(line, offset, width), decimals, v)) {
-    case NR::Absent: return std::nullopt;
-    case NR::Bad: check.fail(ErrorCode::NotNumeric, field); return std::nullopt;
-    case NR::Ok: break;
-  }
-  return v;
-}
-
 char column_char(std::string_view line, size_t offset) {
   return column_present(line, offset) ? line[offset] : ' ';
 }
 
 bool read_header(std::string_view line, HeaderRecord& h) {
-  if (column_present(line, 2)) h.date = header_date(column(line, 2, 2), column(line, 4, 2), column(line, 6, 2));
+  if (!trim(column(line, 2, 6)).empty()) h.date = header_date(column(line, 2, 2), column(line, 4, 2), column(line, 6, 2));
   std::string_view version = column(line, 123, 2);
   // A DATANORM 4 header keeps version and currency in the last columns of
   // the third text.

@@ -62,6 +62,7 @@ std::string describe(const RecordError& e) {
     case ErrorCode::MissingKey: what = "fehlt"; break;
     case ErrorCode::TooManyFields: what = "zu gro\xE1 (Semikolon im Text?)"; break;
     case ErrorCode::ReadFailed: what = "Datei nicht lesbar"; break;
+    case ErrorCode::OutOfRange: what = "zu gro\xE1"; break;
   }
   char head[64];
   std::snprintf(head, sizeof head, "Zeile %llu (%c): ", static_cast<unsigned long long>(e.line),

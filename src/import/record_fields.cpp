@@ -49,11 +49,14 @@ NumberResult parse_number(std::string_view s, int decimals, double& value, bool 
   s = trim(s);
   if (s.empty()) return NumberResult::Absent;
   int64_t digits = 0;
-  int count = 0, after_point = -1;
+  int count = 0, significant = 0, after_point = -1;
+  bool too_large = false;
   for (char c : s) {
     if (c >= '0' && c <= '9') {
-      if (++count > 15) return NumberResult::Bad;  // beyond exact doubles
-      digits = digits * 10 + (c - '0');
+      ++count;
+      if (digits > 0 || c != '0') ++significant;
+      if (significant > 15) too_large = true;  // beyond exact doubles
+      else digits = digits * 10 + (c - '0');
       if (after_point >= 0) ++after_point;
     } else if (explicit_point && (c == ',' || c == '.') && after_point < 0) {
       after_point = 0;
@@ -62,6 +65,7 @@ NumberResult parse_number(std::string_view s, int decimals, double& value, bool 
     }
   }
   if (count == 0) return NumberResult::Bad;
+  if (too_large) return NumberResult::TooLarge;
   int scale = after_point >= 0 ? after_point : decimals;
   double divisor = 1;
   for (int i = 0; i < scale; ++i) divisor *= 10;
@@ -71,9 +75,8 @@ NumberResult parse_number(std::string_view s, int decimals, double& value, bool 
 
 NumberResult parse_whole(std::string_view s, int& value) {
   double v = 0;
-  s = trim(s);
-  if (s.size() > 9) return NumberResult::Bad;
   NumberResult r = parse_number(s, 0, v);
+  if (r == NumberResult::Ok && v > 999999999) return NumberResult::TooLarge;
   if (r == NumberResult::Ok) value = int(v);
   return r;
 }
@@ -87,6 +90,24 @@ std::optional<std::string> field_text(std::string_view field) {
   std::string_view t = trim_right(field);
   if (t.empty()) return std::nullopt;
   return std::string(t);
+}
+
+std::optional<double> checked_number(NumberResult r, double v, FieldCheck& check, const char* field) {
+  switch (r) {
+    case NumberResult::Absent: return std::nullopt;
+    case NumberResult::Bad: check.fail(ErrorCode::NotNumeric, field); return std::nullopt;
+    case NumberResult::TooLarge: check.fail(ErrorCode::OutOfRange, field); return std::nullopt;
+    case NumberResult::Ok: break;
+  }
+  return v;
+}
+
+std::optional<double> column_number(std::string_view line, size_t offset, size_t width, int decimals,
+                                    FieldCheck& check, const char* field) {
+  if (!column_present(line, offset)) return std::nullopt;
+  double v = 0;
+  NumberResult r = parse_number(column(line, offset, width), decimals, v);
+  return checked_number(r, v, check, field);
 }
 
 double multiplier_factor(double v) { return v > 10 ? v * 0.01 : v; }

@@ -26,9 +26,10 @@ std::string folded_key(std::string_view s);
 // Splits a semicolon-separated record; no quoting.
 void split_fields(std::string_view line, std::vector<std::string_view>& fields);
 
-enum class NumberResult : uint8_t { Absent, Ok, Bad };
+enum class NumberResult : uint8_t { Absent, Ok, Bad, TooLarge };
 // A digit string (blanks around it allowed) with `decimals` implied
-// decimals. Blank or empty: Absent. explicit_point: a single ',' or '.'
+// decimals. Blank or empty: Absent. More than 15 digits beyond leading
+// zeros (past exact doubles; parse_whole: above 999999999): TooLarge. explicit_point: a single ',' or '.'
 // is taken as the decimal point instead of the implied ones.
 NumberResult parse_number(std::string_view s, int decimals, double& value, bool explicit_point = false);
 NumberResult parse_whole(std::string_view s, int& value);
@@ -49,6 +50,13 @@ struct FieldCheck {
 // (an empty or blank field is absent). Trailing blanks are cut.
 std::optional<std::string> column_text(std::string_view line, size_t offset, size_t width);
 std::optional<std::string> field_text(std::string_view field);
+
+// The number a parse gave, nothing when absent; a bad or too large one
+// fails the record.
+std::optional<double> checked_number(NumberResult r, double v, FieldCheck& check, const char* field);
+// A number of a fixed column (present rule, digits only).
+std::optional<double> column_number(std::string_view line, size_t offset, size_t width, int decimals,
+                                    FieldCheck& check, const char* field);
 
 // Multipliers come as a factor (0.85) or as percent (85): above 10 the
 // value is percent.

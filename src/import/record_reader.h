@@ -36,6 +36,7 @@ enum class ErrorCode : uint8_t {
   MissingKey,       // the article, text or group number is empty
   TooManyFields,    // more fields than the record kind has (a stray ';')
   ReadFailed,       // the file could not be read on
+  OutOfRange,       // a number too large for its field
 };
 
 struct RecordError {

@@ -5,22 +5,6 @@
 
 namespace importer {
 
-namespace {
-
-std::optional<double> column_number(std::string_view line, size_t offset, size_t width, int decimals,
-                                    FieldCheck& check, const char* field) {
-  if (!column_present(line, offset)) return std::nullopt;
-  double v = 0;
-  switch (parse_number(column(line, offset, width), decimals, v)) {
-    case NumberResult::Absent: return std::nullopt;
-    case NumberResult::Bad: check.fail(ErrorCode::NotNumeric, field); return std::nullopt;
-    case NumberResult::Ok: break;
-  }
-  return v;
-}
-
-}  // namespace
-
 bool parse_zveh_record(std::string_view line, std::string& last_article, Record& r, RecordError& error) {
   clear_record(r);
   r.letter = line.empty() ? ' ' : line[0];

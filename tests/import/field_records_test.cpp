@@ -153,6 +153,12 @@ TEST(FieldRecords, Datanorm5Records) {
   EXPECT_EQ(reads[4].record.withdrawal.number, "4713");
   // The 5 price record has no established layout: passed over, not guessed.
   EXPECT_EQ(reads[5].record.kind, RecordKind::Skipped);
+
+  // Block and line numbers too large to sort as one number.
+  auto big = read_bytes(std::string(V5_HEADER) + "T;N;777;22713;1;Zeile;\r\n");
+  ASSERT_EQ(big.size(), 2u);
+  EXPECT_EQ(big[1].status, ReadStatus::Error);
+  EXPECT_EQ(big[1].error.code, ErrorCode::OutOfRange);
 }
 
 TEST(FieldRecords, FaultsFailTheirRecord) {
@@ -168,6 +174,8 @@ TEST(FieldRecords, FaultsFailTheirRecord) {
       {"A;N;;00;Rohr;;1;2;Stk;1234;;;;", ErrorCode::MissingKey, "Artikelnummer"},
       {"P;A;4711;1;00001000;7;1000;;;;;", ErrorCode::BadCode, "Rabattart"},
       {"R;;R01;1;55x0;Name;", ErrorCode::NotNumeric, "Rabattwert"},
+      {"A;N;4711;00;Rohr;;1;2;Stk;1234567890123456;;;;", ErrorCode::OutOfRange, "Preis"},
+      {"B;A;4711;;;;1;042;000125;;;;;99999999999;;;", ErrorCode::OutOfRange, "Verpackungsmenge"},
   };
   for (const auto& c : cases) {
     auto reads = read_bytes(v4_header() + c.line + "\r\nA;N;1;00;ok;;1;0;Stk;100;;;;\r\n");
@@ -179,12 +187,15 @@ TEST(FieldRecords, FaultsFailTheirRecord) {
   }
   // Missing trailing fields are empty; a literal '"' is text; a comma is
   // read as the decimal point.
-  auto reads = read_bytes(v4_header() + "A;A;4711;;Rohr 1/2\"\r\nA;N;4712;00;x;;1;0;Stk;12,5\r\n");
+  auto reads = read_bytes(v4_header() + "A;A;4711;;Rohr 1/2\"\r\nA;N;4712;00;x;;1;0;Stk;12,5\r\n"
+                          "A;N;4713;00;x;;1;0;Stk;0000000000000000099\r\n");
   ASSERT_EQ(reads[1].status, ReadStatus::Record);
   EXPECT_EQ(reads[1].record.article.text1, "Rohr 1/2\"");
   EXPECT_FALSE(reads[1].record.article.price);
   EXPECT_FALSE(reads[1].record.article.text_flag);
   EXPECT_DOUBLE_EQ(reads[2].record.article.price.value_or(0), 12.5);
+  ASSERT_EQ(reads[3].status, ReadStatus::Record);  // leading zeros do not count
+  EXPECT_DOUBLE_EQ(reads[3].record.article.price.value_or(0), 0.99);
 }
 
 // A DATPREIS file put behind a DATANORM file: its header starts a new
