@@ -10,6 +10,7 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "supplier_import/import_run.h"
+#include "ui/global_keys.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -190,6 +191,10 @@ bool edit_settings(std::string& folder, char& skip_product, char& skip_discount,
     if (r == ui::EDIT_ESC) return false;
     if (r == ui::EDIT_HELP) {
       (void)ui::show_help(zveh ? ZVEH_HELP : DATANORM_HELP);
+      continue;
+    }
+    if (r == ui::EDIT_F9) {
+      if (ui::global_functions().special_functions) ui::global_functions().special_functions();
       continue;
     }
     if (r == ui::EDIT_F1) break;
