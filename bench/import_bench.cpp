@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     else n = std::max(1000L, std::atol(argv[i]));
   }
   fs::path import_dir = company("import-bench"), bulk_dir = company("import-bench-bulk");
-  fs::current_path(bulk_dir);
+  fs::current_path(import_dir);
   for (int f = 0; f < store::FILE_COUNT; ++f)
     if (store::load_dictionary(f) != 0) die("dictionary missing");
   fs::path folder = import_dir / "lieferung";
@@ -138,11 +138,6 @@ int main(int argc, char** argv) {
   uint64_t bytes = fs::file_size(folder / "DATANORM.001") + fs::file_size(folder / "DATPREIS.001");
   std::printf("%ld articles with long texts and prices, %.1f MB of DATANORM 4 (generated in %.2f s)\n", n,
               double(bytes) / 1e6, seconds_since(t));
-
-  open_company(bulk_dir);
-  double bulk = bulk_add(n);
-  if (store::close_file_set() != 0) die("close failed");
-  long after_bulk = peak_kib();
 
   open_company(import_dir);
   supplier_import::ImportOptions options;
@@ -156,12 +151,17 @@ int main(int argc, char** argv) {
   if (r.articles_new != uint64_t(n) || r.text_modules != uint64_t(n) || r.write_errors || r.bad_records)
     die("import incomplete");
   if (store::close_file_set() != 0) die("close failed");
+  long after_import = peak_kib();
+
+  open_company(bulk_dir);
+  double bulk = bulk_add(n);
+  if (store::close_file_set() != 0) die("close failed");
 
   double import_rate = double(n) / import, bulk_rate = double(n) / bulk;
   std::printf("%-28s %9.2f s %10.0f articles/s\n", "bulk add_record", bulk, bulk_rate);
   std::printf("%-28s %9.2f s %10.0f articles/s  (%llu texts, %llu price changes)\n", "import", import, import_rate,
               (unsigned long long)r.text_modules, (unsigned long long)r.prices);
-  std::printf("peak memory %ld KiB (after the bulk add %ld KiB)\n", peak_kib(), after_bulk);
+  std::printf("peak memory of the import %ld KiB (of the whole run %ld KiB)\n", after_import, peak_kib());
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(import_dir);
   fs::remove_all(bulk_dir);
