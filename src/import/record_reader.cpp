@@ -79,7 +79,8 @@ void RecordReader::start(const ReaderOptions& options) {
   State& s = *state_;
   s.options = options;
   std::string_view sample = s.source.peek();
-  s.encoding = options.encoding != Encoding::Auto ? options.encoding : detect_encoding(sample);
+  const bool sample_cut = sample.size() < s.source.size;
+  s.encoding = options.encoding != Encoding::Auto ? options.encoding : detect_encoding(sample, sample_cut);
   s.source.skip_bom();
   sample = s.source.peek();
 

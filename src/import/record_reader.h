@@ -19,7 +19,10 @@ enum class FileKind : uint8_t { Datanorm, Minutes, Zveh };
 struct ReaderOptions {
   FileKind kind = FileKind::Datanorm;
   Encoding encoding = Encoding::Auto;  // anything else overrides detection
-  Layout layout = Layout::Unknown;     // Unknown: recognised from the file
+  // Unknown: recognised from the file. Whatever it says, a DATANORM line
+  // with ';' after its letter is read as a semicolon record (the version
+  // from the last header), any other as a fixed-column one.
+  Layout layout = Layout::Unknown;
 };
 
 enum class ReadStatus : uint8_t {

@@ -62,7 +62,7 @@ bool is_latin1_letter(uint8_t b) {
 
 }  // namespace
 
-Encoding detect_encoding(std::string_view sample) {
+Encoding detect_encoding(std::string_view sample, bool cut) {
   if (sample.substr(0, 3) == "\xEF\xBB\xBF") return Encoding::Utf8;
   bool high = false, utf8_valid = true;
   int cp850 = 0, latin1 = 0;
@@ -76,7 +76,7 @@ Encoding detect_encoding(std::string_view sample) {
       char32_t u;
       size_t n = platform::decode_utf8(sample, i, u);
       // A character cut off by the end of the sample is not a fault.
-      bool cut_at_end = u == platform::INVALID_UTF8 && i + n >= sample.size() && b >= 0xC2 && b <= 0xF4;
+      bool cut_at_end = cut && u == platform::INVALID_UTF8 && i + n >= sample.size() && b >= 0xC2 && b <= 0xF4;
       if (u == platform::INVALID_UTF8 && !cut_at_end) utf8_valid = false;
       i += n;
     } else {

@@ -43,8 +43,11 @@ TEST(Encoding, DetectionAndConversionTable) {
     EXPECT_EQ(reads[0].record.text.lines[0].text, UMLAUTS_437) << c.name;
   }
   EXPECT_EQ(detect_encoding("ASCII only; 123"), Encoding::Auto);
-  // A UTF-8 character cut off by the end of the sample.
-  EXPECT_EQ(detect_encoding("Ma\xC3\x9F und \xC3"), Encoding::Utf8);
+  // A UTF-8 character cut off by the end of a sample is UTF-8; at the end
+  // of a whole line it is not (a tie of German letters then means 850).
+  EXPECT_EQ(detect_encoding("Ma\xC3\x9F und \xC3", true), Encoding::Utf8);
+  EXPECT_EQ(detect_encoding("Ma\xC3\x9F und \xC3", false), Encoding::Cp850);
+  EXPECT_EQ(detect_encoding("GR\xD6\xDF" "E M\xC4", false), Encoding::Latin1);
 }
 
 TEST(Encoding, SymbolsThatDifferBetween850And437) {

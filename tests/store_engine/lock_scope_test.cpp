@@ -34,10 +34,16 @@ class LockScopes : public fx::StoreTest {
       if (store::open_file_set_decl(names()) != 0) return 1;
       int32_t which;
       while (to_prober.get(which)) {
-        store::LockScope scope(2);
-        Bytes r(16);
-        std::string n(4, char('A' + which));
-        from_prober.put(store::read_equal(KEY, fx::padded(n, 4).data(), r.data()));
+        int rc = 0;
+        {
+          store::LockScope scope(2);
+          Bytes r(16);
+          std::string n(4, char('A' + which));
+          rc = store::read_equal(KEY, fx::padded(n, 4).data(), r.data());
+        }
+        // Answered only once the lock is gone again, so that the test may
+        // take the record at once.
+        from_prober.put(rc);
       }
       return 0;
     });
