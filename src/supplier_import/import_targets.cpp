@@ -87,13 +87,18 @@ void ImportTargets::article_boundary() {
 void ImportTargets::end_of_file() {
   flush_article_text();
   flush_text_module();
-  if (held_text_.active) ++report_.texts_without_article;
-  held_text_ = {};
   commit();
 }
 
 void ImportTargets::finish() {
   end_of_file();
+  for (const std::string& number : texts_waiting_) {
+    if (article_on_file(number)) continue;
+    delete_text(store::F_DIMTEXT, supplier_ + padded(number, 15));
+    ++report_.texts_without_article;
+    --report_.article_texts;
+  }
+  texts_waiting_.clear();
   int shown = 0;
   for (const std::string& number : pending_texts_) {
     ++report_.missing_texts;
@@ -235,11 +240,7 @@ void ImportTargets::article(const importer::ArticleRecord& a) {
   ++writes_in_batch_;
   show_article(a.price.value_or(0));
   if (a.text_number && !a.text_number->empty()) note_text_reference(*a.text_number);
-  if (held_text_.active && held_text_.key == a.number) {
-    store_text(store::F_DIMTEXT, supplier_ + padded(held_text_.key, 15), held_text_.lines);
-    ++report_.article_texts;
-    held_text_ = {};
-  }
+  if (!texts_waiting_.empty()) texts_waiting_.erase(a.number);
 }
 
 void ImportTargets::supplement(const importer::SupplementRecord& b) {
@@ -366,15 +367,11 @@ void ImportTargets::flush_article_text() {
   if (!article_text_.active) return;
   Collected c = std::move(article_text_);
   article_text_ = {};
-  c.lines = resolve_inserts(c.lines);
-  if (article_on_file(c.key)) {
-    store_text(store::F_DIMTEXT, supplier_ + padded(c.key, 15), c.lines);
-    ++report_.article_texts;
-    return;
-  }
-  // Its article may follow: the text waits for it.
-  if (held_text_.active) ++report_.texts_without_article;
-  held_text_ = std::move(c);
+  store_text(store::F_DIMTEXT, supplier_ + padded(c.key, 15), resolve_inserts(c.lines));
+  ++report_.article_texts;
+  // A text before its article waits for it; one whose article never comes
+  // is taken out again at the end.
+  if (!article_on_file(c.key)) texts_waiting_.insert(c.key);
 }
 
 void ImportTargets::flush_text_module() {

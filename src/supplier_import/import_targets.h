@@ -79,7 +79,6 @@ class ImportTargets {
   ImportView& view_;
   std::string supplier_;  // 5 characters
   Collected article_text_, text_module_;
-  Collected held_text_;   // an article text that came before its article
   int articles_in_batch_ = 0;
   uint64_t writes_in_batch_ = 0;
   bool batch_open_ = false;
@@ -88,6 +87,8 @@ class ImportTargets {
   // Long-text numbers named by articles whose text was not found yet, and
   // the texts written last (a text usually stands next to its article).
   std::unordered_set<std::string> pending_texts_;
+  // Article texts stored before their article came.
+  std::unordered_set<std::string> texts_waiting_;
   std::deque<std::string> recent_texts_;
   std::unordered_set<std::string> recent_set_;
 };

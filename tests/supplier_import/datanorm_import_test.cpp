@@ -212,3 +212,24 @@ TEST_F(ImportTest, SecondImportReplacesTextsInPlace) {
 
 }  // namespace
 }  // namespace import_test
+
+namespace import_test {
+namespace {
+
+TEST_F(ImportTest, ArticleTextsAheadOfTheirArticlesWait) {
+  write("DATANORM.001", v4_header() + "D;N;1;01;F;;Text eins;;;;;\r\n"
+                                      "D;N;2;01;F;;Text zwei;;;;;\r\n"
+                                      "D;N;9;01;F;;ohne Artikel;;;;;\r\n"
+                                      "A;N;1;00;eins;;1;0;Stk;00000100;;;;\r\n"
+                                      "A;N;2;00;zwei;;1;0;Stk;00000100;;;;\r\n");
+  RecordingView view;
+  supplier_import::ImportReport r = supplier_import::run_datanorm(options(), view);
+  EXPECT_EQ(r.article_texts, 2u);
+  EXPECT_EQ(r.texts_without_article, 1u);
+  EXPECT_EQ(article_text("1"), std::vector<std::string>{"Text eins"});
+  EXPECT_EQ(article_text("2"), std::vector<std::string>{"Text zwei"});
+  EXPECT_TRUE(article_text("9").empty());
+}
+
+}  // namespace
+}  // namespace import_test
