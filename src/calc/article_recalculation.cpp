@@ -23,30 +23,19 @@ namespace R = slots::rabatt;
 using store::F_AARTIKEL;
 using store::F_RABATT;
 
-struct Group {
-  bool found = false;
-  uint8_t image[store::WORK_RECORD_SIZE] = {};
-  double number(int slot) const {
-    const store::FieldDescriptor* d = store::field_descriptor(F_RABATT, slot);
-    if (!found || !d) return 0;
-    double v;
-    std::memcpy(&v, image + d->offset, sizeof v);
-    return std::isfinite(v) ? v : 0;
-  }
-  char letter() const {
-    const store::FieldDescriptor* d = store::field_descriptor(F_RABATT, R::KENNZEICHEN);
-    if (!found || !d) return ' ';
-    char c = char(image[d->offset]);
-    return uint8_t(c) < '!' ? ' ' : c;
-  }
-};
+double group_number(const uint8_t* group, int slot) {
+  const store::FieldDescriptor* d = store::field_descriptor(F_RABATT, slot);
+  if (!group || !d || d->type != store::FT_DOUBLE) return 0;
+  double v;
+  std::memcpy(&v, group + d->offset, sizeof v);
+  return std::isfinite(v) ? v : 0;
+}
 
-// The supplier's group of that code (4 bytes as the record holds it); 0
-// or not found leave `g.found` false; other errors are returned.
-int read_group(const uint8_t* supplier, const uint8_t* code, Group& g) {
-  int rc = store::read_by_fields(F_RABATT, 1, {{R::LIEFERANT, supplier}, {R::RABATTGRUPPE, code}}, g.image);
-  g.found = rc == 0;
-  return rc == store::ERR_NOT_FOUND ? 0 : rc;
+char group_letter(const uint8_t* group) {
+  const store::FieldDescriptor* d = store::field_descriptor(F_RABATT, R::KENNZEICHEN);
+  if (!group || !d) return ' ';
+  char c = char(group[d->offset]);
+  return uint8_t(c) < '!' ? ' ' : c;
 }
 
 double art(int slot) {
@@ -58,13 +47,12 @@ bool present(double v) { return v > 0.009; }
 
 }  // namespace
 
-int recalculate_article_prices(double percent, double step) {
-  const uint8_t* supplier = store::field_ptr(F_AARTIKEL, A::LIEFERANT);
-  if (!supplier) return store::ERR_BAD_FILE;
-  Group general, letter_group, own;
-  if (int rc = read_group(supplier, reinterpret_cast<const uint8_t*>("000 "), general)) return rc;
-  if (int rc = read_group(supplier, reinterpret_cast<const uint8_t*>("DEG "), letter_group)) return rc;
-  if (int rc = read_group(supplier, store::field_ptr(F_AARTIKEL, A::RABATTGRUPPE), own)) return rc;
+void recalculate_article_prices(double percent, double step, const DiscountGroupSource& groups) {
+  const uint8_t* general = groups("000 ");
+  const double factor_general = group_number(general, R::MULTIPLIKATOR) * 0.01;
+  const char pricing = group_letter(groups("DEG "));
+  // Read last: a source may keep only the image it gave last.
+  const uint8_t* own = groups(store::get_text(F_AARTIKEL, A::RABATTGRUPPE));
 
   double net = art(A::EK_NETTO);
   double sale[4];
@@ -73,8 +61,6 @@ int recalculate_article_prices(double percent, double step) {
     sale[i] = art(A::VK1 + i);
     markup[i] = store::get_double(store::F_APARAMS, slots::aparams::AUFSCHLAG_VK1 + i);
   }
-  const double factor_general = general.number(R::MULTIPLIKATOR) * 0.01;
-  const char pricing = letter_group.letter();
 
   // Purchase factor and state: the article's own discounts, else its group's.
   double f = 0;
@@ -96,19 +82,19 @@ int recalculate_article_prices(double percent, double step) {
   const double own_mult = art(A::MULTIPLIKATOR), own_disc = art(A::RABATT_EIGEN), own_surch = art(A::AUFSCHLAG_EIGEN);
   if (present(own_mult) || present(own_disc) || present(own_surch)) {
     apply(own_mult, own_disc, own_surch);
-  } else if (!own.found) {
+  } else if (!own) {
     state = 'N';
     f = 1;
   } else {
-    apply(own.number(R::MULTIPLIKATOR), own.number(R::RABATT), own.number(R::AUFSCHLAG));
+    apply(group_number(own, R::MULTIPLIKATOR), group_number(own, R::RABATT), group_number(own, R::AUFSCHLAG));
     if (f <= 0.009) f = 1;
   }
-  if (own.found) {
+  if (own) {
     for (int i = 0; i < 4; ++i) {
-      double m = own.number(R::AUFSCHLAG_VK1 + i);
+      double m = group_number(own, R::AUFSCHLAG_VK1 + i);
       if (present(m)) markup[i] = m;
     }
-    if (own.letter() != ' ') state = own.letter();
+    if (group_letter(own) != ' ') state = group_letter(own);
   }
 
   const double list = art(A::LISTENPREIS), net_price = art(A::NETTOPREIS), third = art(A::PREIS3);
@@ -154,6 +140,31 @@ int recalculate_article_prices(double percent, double step) {
 
   store::set_double(F_AARTIKEL, A::EK_NETTO, round_to_step(net, step));
   for (int i = 0; i < 4; ++i) store::set_double(F_AARTIKEL, A::VK1 + i, round_to_step(sale[i], step));
+}
+
+int recalculate_article_prices(double percent, double step) {
+  const uint8_t* supplier = store::field_ptr(F_AARTIKEL, A::LIEFERANT);
+  const uint8_t* code = store::field_ptr(F_AARTIKEL, A::RABATTGRUPPE);
+  if (!supplier || !code) return store::ERR_BAD_FILE;
+  // The three groups read before anything changes, so that a failed read
+  // leaves the prices as they were.
+  struct Group {
+    bool found = false;
+    uint8_t image[store::WORK_RECORD_SIZE] = {};
+  };
+  Group general, letter, own;
+  auto read = [&](const uint8_t* group_code, Group& g) {
+    int rc = store::read_by_fields(F_RABATT, 1, {{R::LIEFERANT, supplier}, {R::RABATTGRUPPE, group_code}}, g.image);
+    g.found = rc == 0;
+    return rc == store::ERR_NOT_FOUND ? 0 : rc;
+  };
+  if (int rc = read(reinterpret_cast<const uint8_t*>("000 "), general)) return rc;
+  if (int rc = read(reinterpret_cast<const uint8_t*>("DEG "), letter)) return rc;
+  if (int rc = read(code, own)) return rc;
+  recalculate_article_prices(percent, step, [&](std::string_view g) -> const uint8_t* {
+    const Group& found = g == "000 " ? general : g == "DEG " ? letter : own;
+    return found.found ? found.image : nullptr;
+  });
   return 0;
 }
 

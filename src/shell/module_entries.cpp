@@ -12,6 +12,7 @@
 #include "master/text_files.h"
 #include "platform/cp437.h"
 #include "shell/shell_state.h"
+#include "supplier_import/import_screens.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -84,8 +85,8 @@ void stock_movement_entry(int variant) { articles::stock_movement_entry(variant)
 void change_article_prices() { articles::price_change_tool(); }
 void change_article_matchcodes() { articles::article_matchcode_tool(); }
 void change_jumbo_matchcodes() { articles::jumbo_matchcode_tool(); }
-void import_datanorm() { module_not_in_this_build(); }
-void import_zveh() { module_not_in_this_build(); }
+void import_datanorm() { supplier_import::import_datanorm(); }
+void import_zveh() { supplier_import::import_zveh(); }
 void change_article_supplier() { articles::supplier_change_tool(); }
 void replace_jumbo_components() { articles::jumbo_replace_tool(); }
 void set_average_to_purchase_price() { articles::average_price_tool(); }

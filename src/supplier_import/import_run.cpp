@@ -1,0 +1,158 @@
+#include "supplier_import/import_run.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "import/record_reader.h"
+#include "supplier_import/import_targets.h"
+
+namespace supplier_import {
+
+namespace {
+
+constexpr uint64_t PROGRESS_EVERY = 512;
+
+uint64_t total_size(const std::vector<importer::ImportFile>& files) {
+  uint64_t total = 0;
+  for (const importer::ImportFile& f : files) {
+    std::error_code ec;
+    uint64_t n = std::filesystem::file_size(f.path, ec);
+    if (!ec) total += n;
+  }
+  return total;
+}
+
+// One file through its reader; `on_record` takes each record and returns
+// false to end the file there.
+template <typename OnRecord>
+void read_file(const importer::ImportFile& file, importer::FileKind kind, const ImportOptions& options,
+               ImportReport& report, ImportView& view, uint64_t done_before, uint64_t total, OnRecord on_record) {
+  importer::RecordReader reader;
+  importer::ReaderOptions ro;
+  ro.kind = kind;
+  ro.encoding = options.encoding;
+  if (int rc = reader.open(file.path, ro); rc != 0) {
+    ++report.errors;
+    view.message("Datei " + file.name + " nicht lesbar");
+    return;
+  }
+  ++report.files;
+  view.file_started(file);
+  importer::Record record;
+  uint64_t count = 0;
+  for (;;) {
+    importer::ReadStatus status = reader.next(record);
+    if (status == importer::ReadStatus::End) break;
+    if (++count % PROGRESS_EVERY == 0) view.progress(done_before + reader.bytes_read(), total, report);
+    if (status == importer::ReadStatus::Error) {
+      ++report.bad_records;
+      view.message(importer::describe(reader.error()));
+      if (reader.error().code == importer::ErrorCode::ReadFailed) break;
+      continue;
+    }
+    if (record.kind == importer::RecordKind::Header) view.header(record.header);
+    if (!on_record(record)) break;
+  }
+  report.lines_cut += reader.lines_cut();
+  view.progress(done_before + reader.file_size(), total, report);
+}
+
+}  // namespace
+
+ImportReport run_datanorm(const ImportOptions& options, ImportView& view) {
+  ImportReport report;
+  std::vector<importer::ImportFile> files = importer::find_datanorm_files(options.folder);
+  if (files.empty()) {
+    report.no_files = true;
+    return report;
+  }
+  uint64_t total = total_size(files), done = 0;
+  ImportTargets targets(options, report, view);
+  using importer::RecordKind;
+  for (const importer::ImportFile& file : files) {
+    auto kind = file.role == importer::FileRole::LabourTimes ? importer::FileKind::Minutes : importer::FileKind::Datanorm;
+    read_file(file, kind, options, report, view, done, total, [&](const importer::Record& r) {
+      // Articles, price lines and labour lines each start a unit: what came
+      // before is whole, so the batch may be committed and the run stopped.
+      if (r.kind == RecordKind::Article || r.kind == RecordKind::Withdrawal || r.kind == RecordKind::PriceChange ||
+          r.kind == RecordKind::LabourTimes) {
+        targets.article_boundary();
+        if (view.stop_wanted()) {
+          report.stopped = true;
+          return false;
+        }
+      }
+      switch (r.kind) {
+        case RecordKind::Article: targets.article(r.article); break;
+        case RecordKind::Supplement: targets.supplement(r.supplement); break;
+        case RecordKind::Withdrawal: targets.withdrawal(r.withdrawal); break;
+        case RecordKind::TextModule: targets.text_module(r.text); break;
+        case RecordKind::ArticleText: targets.article_text(r.text); break;
+        case RecordKind::PriceChange: targets.price_change(r.price_change); break;
+        case RecordKind::ProductGroup: targets.product_group(r.product_group); break;
+        case RecordKind::DiscountGroup: targets.discount_group(r.discount_group); break;
+        case RecordKind::LabourTimes: targets.labour_times(r.labour_times); break;
+        case RecordKind::Header: break;
+        default: ++report.other_records; break;
+      }
+      return true;
+    });
+    targets.end_of_file();
+    std::error_code ec;
+    uint64_t n = std::filesystem::file_size(file.path, ec);
+    done += ec ? 0 : n;
+    if (report.stopped) break;
+  }
+  targets.finish();
+  return report;
+}
+
+ImportReport run_zveh(const ImportOptions& options, ImportView& view) {
+  ImportReport report;
+  std::vector<importer::ImportFile> files = importer::find_zveh_files(options.folder);
+  if (files.empty()) {
+    report.no_files = true;
+    return report;
+  }
+  uint64_t total = total_size(files), done = 0;
+  ImportTargets targets(options, report, view);
+  using importer::RecordKind;
+  for (const importer::ImportFile& file : files) {
+    std::optional<importer::ZvehArticleRecord> pending;
+    std::vector<importer::TextLine> lines;
+    auto flush = [&] {
+      if (pending) targets.zveh_article(*pending, lines);
+      pending.reset();
+      lines.clear();
+    };
+    read_file(file, importer::FileKind::Zveh, options, report, view, done, total, [&](const importer::Record& r) {
+      switch (r.kind) {
+        case RecordKind::ZvehArticle:
+          flush();
+          targets.article_boundary();
+          if (view.stop_wanted()) {
+            report.stopped = true;  // this chapter ends; the next one is read
+            return false;
+          }
+          pending = r.zveh_article;
+          break;
+        case RecordKind::ZvehText:
+          if (pending) lines.insert(lines.end(), r.text.lines.begin(), r.text.lines.end());
+          break;
+        case RecordKind::Header: break;
+        default: ++report.other_records; break;
+      }
+      return true;
+    });
+    flush();
+    targets.end_of_file();
+    std::error_code ec;
+    uint64_t n = std::filesystem::file_size(file.path, ec);
+    done += ec ? 0 : n;
+  }
+  targets.finish();
+  return report;
+}
+
+}  // namespace supplier_import
