@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard_state.h"
 #include "platform/sound.h"
+#include "print/output_sink.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
 #include "store/company_settings.h"
@@ -37,6 +38,7 @@ void reset_process_state() {
   reset_shell_state();
   reset_status_line();
   tools::reset_tools_state();
+  print::reset_print_state();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook
   ui::reset_message_state();
