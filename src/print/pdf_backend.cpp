@@ -9,11 +9,13 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp437.h"
@@ -42,6 +44,14 @@ double line_width(const PrintedLine& line) {
     if (c.ch != ' ') visible = w;
   }
   return visible;
+}
+
+// cairo and fontconfig keep their font caches for the life of the
+// process; they are given back at its end, so leak checkers see only our
+// own memory.
+void release_font_caches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
@@ -88,6 +98,8 @@ void draw_page(cairo_t* cr, const PrintedPage& page, double narrow) {
 }
 
 int render(const std::vector<PrintedPage>& pages, cairo_surface_t* surface) {
+  static const bool registered = std::atexit(release_font_caches) == 0;
+  (void)registered;
   double widest = 0;
   for (const PrintedPage& p : pages)
     for (const PrintedLine& l : p) widest = std::max(widest, line_width(l));
