@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/exit.h"
 #include "platform/terminal.h"
+#include "print/output_sink.h"
 #include "shell/help_import.h"
 #include "shell/main_menu.h"
 #include "shell/process_wiring.h"
@@ -125,6 +126,7 @@ void prepare_program(int argc, char** argv) {
   // 1. Colour table and display.
   ui::load_colour_table();
   // 2. Exit actions.
+  platform::register_exit_action(print::abandon_print_job);
   platform::register_exit_action(close_data_files);
   platform::register_exit_action(release_buffers);
   platform::register_exit_action(restore_console);
