@@ -1,5 +1,6 @@
 #include "shell/process_wiring.h"
 
+#include "documents/order_store.h"
 #include "master/record_lookup.h"
 #include "master/text_editor.h"
 #include "platform/clock.h"
@@ -13,9 +14,11 @@
 #include "store/company_settings.h"
 #include "store/dictionary.h"
 #include "store/keyed_store.h"
+#include "store/linked_records.h"
 #include "store/record_access.h"
 #include "tools/tools.h"
 #include "tools/tools_state.h"
+#include "ui/box_scope.h"
 #include "ui/global_keys.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -24,7 +27,37 @@
 
 namespace shell {
 
+namespace {
+
+// The linked-record store's status reports: at the top left of the
+// screen until a key is pressed, then the rows as they were.
+void show_link_store_status(const char* first, const char* second) {
+  ui::BoxScope keep;  // cursor and colours
+  ui::enter_full_screen();
+  ui::set_cursor(0, 0);
+  ui::save_row();
+  ui::write_text(first);
+  if (second) {
+    ui::set_cursor(1, 0);
+    ui::save_row();
+    ui::write_text(second);
+  }
+  ui::read_key_word();
+  if (second) {
+    ui::set_cursor(1, 0);
+    ui::restore_row();
+  }
+  ui::set_cursor(0, 0);
+  ui::restore_row();
+  ui::leave_full_screen();
+}
+
+void show_link_store_full() { (void)ui::show_error_message(400); }  // "Link-Datei voll !!!!"
+
+}  // namespace
+
 void wire_module_hooks() {
+  store::set_link_store_messages({show_link_store_full, show_link_store_status});
   init_status_line();
   master::init_record_lookup(tools::customer_search_dialog);
   status_line().choose_supplier = master::choose_supplier;
@@ -37,6 +70,7 @@ void reset_process_state() {
   reset_shell_state();
   reset_status_line();
   tools::reset_tools_state();
+  documents::reset_order_store_state();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook
   ui::reset_message_state();
@@ -45,6 +79,7 @@ void reset_process_state() {
   ui::global_functions() = {};
   // Closing a set that is not open only reports that nothing was open.
   if (store::file_set_open()) (void)store::close_file_set();
+  store::reset_link_store();
   store::reset_company_settings();
   store::reset_record_access();
   store::reset_working_records();

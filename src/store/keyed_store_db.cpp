@@ -231,6 +231,8 @@ void reset_state() {
   S.savepoint.reset();
   S.release.reset();
   S.rollback_to.reset();
+  S.link_read.reset();
+  S.link_write.reset();
   if (S.db) sqlite3_close_v2(S.db);
   S = KeyedStoreState{};
   S.progress = progress;

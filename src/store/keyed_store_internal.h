@@ -1,6 +1,6 @@
 #pragma once
 // Inside the keyed store: the state shared by its source files. Nothing
-// outside src/store/keyed_store*.cpp includes this.
+// outside src/store/keyed_store*.cpp and linked_records.cpp includes this.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -100,6 +100,10 @@ struct KeyedStoreState {
   FileSystemProbe file_system_probe = nullptr;  // nullptr: statfs
   LengthConflict length_conflict;               // behind ERR_RECORDS_CUT
   Stmt begin, commit, rollback, savepoint, release, rollback_to;
+  Stmt link_read, link_write;  // slots of the linked-record store
+  // Counts the ends of batch transactions (commit or rollback): what was
+  // read inside one holds only while the count stays.
+  uint64_t batch_ends = 0;
 };
 
 KeyedStoreState& state();
@@ -202,6 +206,23 @@ bool in_batch();
 void note_write_failure();
 [[nodiscard]] int write_at_position(int file, long position, const uint8_t* record);
 [[nodiscard]] long reserve_position(int file);
+
+// Slots of the linked-record store (keyed_store_links.cpp): one table of
+// 152-byte images by slot number. Created with the header image of a new
+// store when missing: 0 or the store's error.
+[[nodiscard]] int ensure_link_table(const uint8_t* new_header_slot);
+// Slot `n` into `out` (152 bytes); `got` the bytes it holds (0 when
+// missing). 0, ERR_NOT_FOUND for a missing slot, or the store's error.
+[[nodiscard]] int read_link_slot(long n, uint8_t* out, int& got);
+// Writes (or adds) slot `n`: 0 or the store's error (a failure inside a
+// batch may have rolled it back: then the batch is lost).
+[[nodiscard]] int write_link_slot(long n, const uint8_t* image);
+// What one chain or one free writes is undone together: in a batch of its
+// own, or inside the caller's batch in a savepoint (so a failure undoes
+// only it, and the caller's batch goes on). `own_batch` tells which.
+[[nodiscard]] int begin_link_unit(bool& own_batch);
+[[nodiscard]] int end_link_unit(bool own_batch);
+void undo_link_unit(bool own_batch);
 
 // Where the database lives (keyed_store_volume.cpp): 0, or ERR_NETWORK_FS
 // or ERR_READ_ONLY with error_name set. Writes nothing.

@@ -340,6 +340,7 @@ int commit_batch() {
   ks::KeyedStoreState& S = ks::state();
   forget_positions();
   ks::reset_cursors();
+  ++S.batch_ends;
   bool lost = S.batch_lost;
   S.batch_lost = false;
   if (!lost && sqlite3_exec(S.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return 0;
@@ -365,6 +366,7 @@ int cancel_batch() {
   if (S.batch_depth == 0) return ks::ok();
   forget_positions();
   ks::reset_cursors();
+  ++S.batch_ends;
   if (!sqlite3_get_autocommit(S.db) && sqlite3_exec(S.db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
     return ks::fail_sqlite(sqlite3_errcode(S.db), -1);
   // A record undone is nobody's current record any more.

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "slots/aartikel.h"
 #include "slots/rabatt.h"
 #include "slots/wgruppe.h"
+#include "store/field_keys.h"
 #include "store/keyed_store.h"
 
 namespace store {
@@ -336,6 +338,100 @@ int take_running_number(int slot, char* out) {
   ra.number_allocation = false;
   if (rc != 0) out[0] = 0;
   return rc;
+}
+
+namespace {
+
+constexpr long LAST_RUNNING_NUMBER = 999998;  // the counter then holds 999999: no number is left
+
+// The counter as a number: digits with blanks (or zero bytes) around them
+// as "%6ld" and a field typed by hand leave them; all blank is 0. False
+// for anything else.
+bool counter_value(const uint8_t* p, int n, long& v) {
+  v = 0;
+  int i = 0;
+  auto blank = [](uint8_t c) { return c == ' ' || c == 0; };
+  while (i < n && blank(p[i])) ++i;
+  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) v = v * 10 + (p[i] - '0');
+  while (i < n && blank(p[i])) ++i;
+  return i == n;
+}
+
+// Six digits and a zero; v is at most 999999 here.
+void number_text(long v, char* out) {
+  for (int i = 5; i >= 0; --i, v /= 10) out[i] = char('0' + v % 10);
+  out[6] = 0;
+}
+
+// Whether a record of the file holds the number, zero padded or blank
+// padded ("%6ld"), in its number field. Looked up in the index alone, so
+// no record is locked and the file's current record stays the caller's.
+bool number_in_use(const NumberInUse& in_use, long v, int& error) {
+  char forms[2][8];
+  number_text(v, forms[0]);
+  std::memcpy(forms[1], forms[0], 7);
+  for (int i = 0; i < 5 && forms[1][i] == '0'; ++i) forms[1][i] = ' ';  // as "%6ld" writes it
+  const int key_no = key_number(in_use.file, in_use.key_slot);
+  for (const char* form : forms) {
+    uint8_t key[KEY_BUFFER_SIZE], found[KEY_BUFFER_SIZE];
+    int prefix = key_of_fields(in_use.file, in_use.key_slot, {{in_use.field_slot, form, 6}}, key);
+    if (prefix <= 0 || prefix != key_length(key_no)) {
+      error = ERR_BAD_FILE;  // the number alone must make the whole key
+      return false;
+    }
+    if (find_key(key_no, key, found) > 0) return true;
+    if (last_error() != ERR_NOT_FOUND) {
+      error = last_error();
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int take_free_running_number(int slot, const NumberInUse& in_use, char* out) {
+  RecordAccess& ra = record_access();
+  out[0] = 0;
+  uint8_t* p = field_ptr(F_APARAMS, slot);
+  if (!p) return ERR_BAD_FILE;
+  ra.number_allocation = true;
+  int rc = read_single_record(F_APARAMS);
+  if (rc != 0) {
+    ra.number_allocation = false;
+    return rc;
+  }
+  long v = 0;
+  if (!counter_value(p, 6, v)) {
+    rc = NUMBER_COUNTER_DAMAGED;
+  } else {
+    if (v == 0) v = 1;  // a counter never set starts at 1
+    while (rc == 0 && v <= LAST_RUNNING_NUMBER && number_in_use(in_use, v, rc)) ++v;
+    if (rc == 0 && v > LAST_RUNNING_NUMBER) rc = NUMBER_RANGE_EXHAUSTED;
+  }
+  if (rc != 0) {
+    // Nothing is written: the counter stays as it is, and its lock goes.
+    unlock_counter_record(F_APARAMS);
+    ra.number_allocation = false;
+    return rc;
+  }
+  char number[7];
+  number_text(v, number);
+  char next[7];
+  number_text(v + 1, next);
+  std::memcpy(p, next, 6);
+  rc = write_single_record(F_APARAMS);
+  ra.number_allocation = false;
+  if (rc == 0) std::memcpy(out, number, 7);
+  return rc;
+}
+
+const char* running_number_message(int result) {
+  switch (result) {
+    case NUMBER_RANGE_EXHAUSTED: return "Keine Nummer mehr frei (999999 erreicht) !";
+    case NUMBER_COUNTER_DAMAGED: return "Nummernzähler in den Firmenparametern ungültig !"_cp;
+    default: return "";
+  }
 }
 
 void set_current_customer(const uint8_t* number) {

@@ -99,6 +99,32 @@ struct SaveRules {
 // characters and a zero). 0, or the store's error (ERR_LOCKED when the
 // lock could not be had within LOCK_RETRY_LIMIT attempts: nothing taken).
 [[nodiscard]] int take_running_number(int slot, char* out);
+// Results of take_free_running_number beside the store's errors.
+constexpr int NUMBER_RANGE_EXHAUSTED = 203;  // the counter has reached 999999: no number left
+constexpr int NUMBER_COUNTER_DAMAGED = 204;  // the counter holds something that is no number
+
+// Where a running number must not be in use already: the file, the key
+// slot whose key is that number alone, and the field slot that holds it
+// (orders: aufdat, key slot 1, slot 0).
+struct NumberInUse {
+  int file = -1;
+  int key_slot = 0;
+  int field_slot = 0;
+};
+
+// take_running_number for numbers that must be unique: the counter is
+// read as a decimal number (blanks around the digits allowed; blank or 0
+// means never set, the first number is 1), numbers that a record of
+// `in_use` holds already are skipped, the number found goes to `out` (6
+// characters and a zero) and the counter is set past it, all under the
+// counter's record lock, so the number is reserved once this returns 0.
+// NUMBER_COUNTER_DAMAGED or NUMBER_RANGE_EXHAUSTED (999999 is never given
+// out, nor is anything above it) change nothing; so does a store error.
+[[nodiscard]] int take_free_running_number(int slot, const NumberInUse& in_use, char* out);
+// The message for NUMBER_RANGE_EXHAUSTED / NUMBER_COUNTER_DAMAGED (in the
+// program's code page), "" for other results.
+[[nodiscard]] const char* running_number_message(int result);
+
 // The decimal text of `n` characters plus one, zero padded; 999999 → 000001.
 void increment_number_text(char* text, int n);
 

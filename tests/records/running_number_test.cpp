@@ -1,9 +1,14 @@
 // Running numbers of the company parameters: taken one after the other,
 // under the record lock, waiting with "Lock %05d" while another instance
 // holds it.
+#include <cstdlib>
+#include <set>
+
 #include "../store_engine/process.h"
 #include "records_fixture.h"
 #include "slots/aparams.h"
+#include "slots/aufdat.h"
+#include "store/field_keys.h"
 
 namespace records_test {
 
@@ -40,6 +45,99 @@ TEST_F(RunningNumber, NumberTextsCountOnAndWrap) {
     increment_number_text(t, 6);
     EXPECT_STREQ(t, c.to) << c.from;
   }
+}
+
+constexpr NumberInUse ORDERS{F_AUFDAT, 1, slots::aufdat::AUFTRAGSNR};
+
+std::string counter() {
+  EXPECT_EQ(read_single_record(F_APARAMS), 0);
+  return get_text(F_APARAMS, slots::aparams::AUFTRAGSNR);
+}
+
+TEST_F(RunningNumber, AUniqueNumberReadsTheCounterStrictlyAndRefusesTheEnd) {
+  struct Case {
+    const char* counter;
+    int result;
+    const char* taken;
+    const char* next;  // the counter afterwards
+  } cases[] = {
+      {"000041", 0, "000041", "000042"},
+      {"   124", 0, "000124", "000125"},  // as "%6ld" writes it
+      {"124   ", 0, "000124", "000125"},
+      {"      ", 0, "000001", "000002"},  // never set
+      {"000000", 0, "000001", "000002"},
+      {"999998", 0, "999998", "999999"},
+      {"999999", NUMBER_RANGE_EXHAUSTED, "", "999999"},  // no wrap to 1
+      {"12a456", NUMBER_COUNTER_DAMAGED, "", "12a456"},  // never read as 120456
+      {"1 2345", NUMBER_COUNTER_DAMAGED, "", "1 2345"},
+      {"-00001", NUMBER_COUNTER_DAMAGED, "", "-00001"},
+  };
+  for (const Case& c : cases) {
+    set_text(F_APARAMS, slots::aparams::AUFTRAGSNR, c.counter);
+    ASSERT_EQ(write_single_record(F_APARAMS), 0);
+    char taken[7] = "x";
+    EXPECT_EQ(take_free_running_number(slots::aparams::AUFTRAGSNR, ORDERS, taken), c.result) << c.counter;
+    EXPECT_STREQ(taken, c.taken) << c.counter;
+    EXPECT_EQ(counter(), c.next) << c.counter;
+    EXPECT_FALSE(record_access().number_allocation);
+  }
+  EXPECT_STRNE(running_number_message(NUMBER_RANGE_EXHAUSTED), "");
+  EXPECT_STRNE(running_number_message(NUMBER_COUNTER_DAMAGED), "");
+  EXPECT_STREQ(running_number_message(0), "");
+}
+
+TEST_F(RunningNumber, AUniqueNumberSkipsNumbersThatStoredOrdersHold) {
+  add(F_AUFDAT, {{slots::aufdat::AUFTRAGSNR, "000007"}});
+  add(F_AUFDAT, {{slots::aufdat::AUFTRAGSNR, "000008"}});
+  add(F_AUFDAT, {{slots::aufdat::AUFTRAGSNR, "    10"}});  // the same number written with blanks
+  add(F_AUFDAT, {{slots::aufdat::AUFTRAGSNR, "999998"}});
+  set_text(F_APARAMS, slots::aparams::AUFTRAGSNR, "000007");
+  ASSERT_EQ(write_single_record(F_APARAMS), 0);
+  // The caller's current order record stays current (it may rewrite it).
+  ASSERT_EQ(read_by_fields(F_AUFDAT, 1, {{slots::aufdat::AUFTRAGSNR, "999998", 6}}, record_of(F_AUFDAT)), 0);
+  const long current = current_position(F_AUFDAT);
+  char taken[7];
+  ASSERT_EQ(take_free_running_number(slots::aparams::AUFTRAGSNR, ORDERS, taken), 0);
+  EXPECT_STREQ(taken, "000009");
+  EXPECT_EQ(current_position(F_AUFDAT), current);
+  EXPECT_EQ(counter(), "000010");
+  ASSERT_EQ(take_free_running_number(slots::aparams::AUFTRAGSNR, ORDERS, taken), 0);
+  EXPECT_STREQ(taken, "000011");
+  EXPECT_EQ(counter(), "000012");
+  // The last number is held: none is left, and the counter stays.
+  set_text(F_APARAMS, slots::aparams::AUFTRAGSNR, "999998");
+  ASSERT_EQ(write_single_record(F_APARAMS), 0);
+  EXPECT_EQ(take_free_running_number(slots::aparams::AUFTRAGSNR, ORDERS, taken), NUMBER_RANGE_EXHAUSTED);
+  EXPECT_EQ(counter(), "999998");
+}
+
+// Two instances taking numbers at the same time never get the same one.
+TEST_F(RunningNumber, TwoInstancesNeverTakeTheSameUniqueNumber) {
+  set_text(F_APARAMS, slots::aparams::AUFTRAGSNR, "000001");
+  ASSERT_EQ(write_single_record(F_APARAMS), 0);
+  ASSERT_EQ(close_file_set(), 0);
+  fx::Pipe out;
+  auto taker = [&] {
+    for (int f = 0; f < FILE_COUNT; ++f)
+      if (load_dictionary(f) != 0) return 1;
+    if (open_file_set("AUFTRAG.CTP") != 0) return 2;
+    for (int i = 0; i < 25; ++i) {
+      char taken[7];
+      if (take_free_running_number(slots::aparams::AUFTRAGSNR, ORDERS, taken) != 0) return 3;
+      out.put(std::atoi(taken));
+    }
+    return close_file_set() == 0 ? 0 : 4;
+  };
+  pid_t a = fx::spawn(taker), b = fx::spawn(taker);
+  out.close_write();
+  std::set<int> seen;
+  int32_t n;
+  while (out.get(n)) EXPECT_TRUE(seen.insert(n).second) << n;
+  EXPECT_EQ(fx::wait_exit(a), 0);
+  EXPECT_EQ(fx::wait_exit(b), 0);
+  EXPECT_EQ(seen.size(), 50u);
+  ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
+  EXPECT_EQ(counter(), "000051");
 }
 
 // The child holds the lock until told to let go; the pause between two

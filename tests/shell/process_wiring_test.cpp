@@ -17,6 +17,7 @@
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "store/linked_records.h"
 #include "store/record_access.h"
 #include "support/test_env.h"
 #include "tools/tools.h"
@@ -58,6 +59,23 @@ TEST_F(ProcessWiring, EveryHookPointsAtItsModule) {
   EXPECT_NE(ui::message_state().help_editor, nullptr);
   EXPECT_NE(ui::input_state().clock_hook, nullptr);
   EXPECT_NE(ui::screen_state().hooks.stamp_page, nullptr);
+  EXPECT_NE(store::link_store_messages().store_full, nullptr);
+  EXPECT_NE(store::link_store_messages().status, nullptr);
+  // The order line store's report stands at the top left until a key,
+  // then the screen is as before.
+  platform::headless_reset();
+  static std::string shown;
+  shown.clear();
+  platform::set_idle_hook([] {
+    shown = platform::screen_row(0).substr(0, 33) + "|" + platform::screen_row(1).substr(0, 12);
+    platform::push_char('x');
+    return true;
+  });
+  store::link_store_messages().status("status bei read link 0 reclen 152", "zweite Zeile");
+  platform::set_idle_hook(nullptr);
+  EXPECT_EQ(shown, "status bei read link 0 reclen 152|zweite Zeile");
+  EXPECT_EQ(platform::screen_row(0).substr(0, 6), std::string(6, ' '));
+  EXPECT_EQ(platform::screen_row(1).substr(0, 6), std::string(6, ' '));
   // Record access sees the status line's supplier.
   shell::set_current_supplier("00042");
   EXPECT_EQ(std::memcmp(master::current_supplier(), "00042", 5), 0);
@@ -99,6 +117,7 @@ TEST_F(ProcessWiring, ResetLeavesNothingOfTheCaseBefore) {
   EXPECT_EQ(ui::message_state().help_editor, nullptr);
   EXPECT_EQ(ui::input_state().clock_hook, nullptr);
   EXPECT_EQ(ui::screen_state().hooks.stamp_page, nullptr);
+  EXPECT_EQ(store::link_store_messages().status, nullptr);
   EXPECT_STREQ(master::current_supplier(), "     ");
   EXPECT_EQ(platform::beep_count(), 0);
   EXPECT_NE(platform::now().year, 1999) << "the real clock again";
