@@ -9,6 +9,8 @@
 #include "platform/headless.h"
 #include "platform/keyboard_state.h"
 #include "platform/sound.h"
+#include "print/output_sink.h"
+#include "print/print_engine.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
 #include "store/company_settings.h"
@@ -71,6 +73,8 @@ void reset_process_state() {
   reset_status_line();
   tools::reset_tools_state();
   documents::reset_order_store_state();
+  print::reset_print_state();
+  print::reset_print_engine();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook
   ui::reset_message_state();
