@@ -53,7 +53,8 @@ std::string hours_text(double minutes) {
 
 // The contact person of the order's customer, empty when there is none.
 std::string contact_person(const calc::OrderHeader& order) {
-  if (field_blank(order.customer_number)) return {};
+  // Customer numbers stand right-justified: blank only when all of it is.
+  if (trimmed_field(order.customer_number, 5).empty()) return {};
   std::vector<uint8_t> image(size_t(store::WORK_RECORD_SIZE), ' ');
   int rc = store::read_by_fields(store::F_AKUNDEN, 1, {{slots::akunden::NUMMER, order.customer_number, 5}}, image.data());
   if (rc != 0) return {};

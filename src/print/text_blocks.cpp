@@ -10,6 +10,7 @@
 #include "slots/textparm.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
+#include "store/record_access.h"
 #include "ui/messages.h"
 
 namespace print {
@@ -102,6 +103,8 @@ std::string default_text_number(int16_t k, TextRole role) {
   int slot = role == TextRole::OTHER ? -1 : default_text_slot(k);
   if (slot < 0) return {};
   if (role == TextRole::FOOT) ++slot;
+  // The assignments as stored now; without them no default text.
+  if (store::read_single_record(store::F_TEXTPARM) != 0) return {};
   if (store::text_empty(store::F_TEXTPARM, slot)) return {};
   return store::get_text(store::F_TEXTPARM, slot);
 }
