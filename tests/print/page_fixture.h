@@ -3,7 +3,10 @@
 // write their bytes into files, with company parameters and an order made
 // for the page tests; printed pages are compared byte for byte with the
 // files under tests/print/pages/ (AUFTRAG_UPDATE_PAGES=1 writes them anew).
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,6 +17,7 @@
 #include "print/output_sink.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
+#include "print/printer_controls.h"
 #include "print/printer_table.h"
 #include "print/sender_lines.h"
 #include "slots/aparams.h"
