@@ -20,14 +20,14 @@ int print_aufmass_spool(const char* path) {
     ui::show_error_message(NO_AUFMASS_MESSAGE);
     return -1;
   }
-  if (ui::ask_yes_no("Ist der Drucker eingeschaltet (J/N) : ", 'J') != 'J') return 1;
+  if (ui::ask_yes_no("Ist der Drucker eingeschaltet (J/N) : ", ' ') != 'J') return 1;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   if (select_printer(1, JobTitle{"Aufmass", "", print_engine().print_date}) != PRINT_OK) return 1;
   print_text(text);
   // A printout the printer did not take is not offered as done.
   if (finish_printout() != PRINT_OK) return 1;
-  if (ui::ask_yes_no("Ist der Ausdruck in Ordnung (J/N) : ", 'J') != 'J') return 1;
+  if (ui::ask_yes_no("Ist der Ausdruck in Ordnung (J/N) : ", ' ') != 'J') return 1;
   std::remove(path);
   return 0;
 }

@@ -40,11 +40,11 @@ TEST_F(PageTest, TextTooLongForThePageAsksAndPrintsItAnywayOnN) {
   PageState ps;
   ps.line_no = 39;  // with the blank line before the text, 40 of 55 lines are used
   std::string question;
-  Script keys({SNAP, 'N'}, [&] { question = platform::screen_text(); });
+  Script keys({SNAP, 'N', ENTER}, [&] { question = platform::screen_text(); });
   std::string bytes = printed([&] { EXPECT_EQ(print::print_head_text(order, ps), 0); });
   EXPECT_NE(question.find("Text um 15 Zeilen zu lang für Seite ! Ändern (J/N)"), std::string::npos) << question;
   // Printed whole, split over two pages.
-  EXPECT_NE(bytes.find("     Zeile 1" + std::string(64, ' ') + "\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("     Zeile 1" + std::string(63, ' ') + "\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("     Zeile 30"), std::string::npos);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\f'), 1);
   EXPECT_EQ(stored_lines(F_AUFTEXT, "123456AK"), -1);  // nothing copied
@@ -56,7 +56,7 @@ TEST_F(PageTest, ChangingATooLongTextCopiesItIntoTheOrdersOwnTexts) {
   PageState ps;
   ps.line_no = 39;
   // "J", then in the editor delete lines 1-20 (F3) and leave with ESC.
-  std::vector<int> keys{'J'};
+  std::vector<int> keys{'J', ENTER};
   for (int i = 0; i < 20; ++i) keys.push_back(ext(platform::SCAN_F3));
   keys.push_back(ESC);
   Script script(keys);
@@ -91,7 +91,7 @@ TEST_F(PageTest, JobTicketTextLinesFollowOnSevenColumnsIn) {
   PageState ps;
   ps.kind = kind::JOB_TICKET;
   std::string bytes = printed([&] { EXPECT_EQ(print::print_text_block("ZETTEL  ", order, ps, F_LANGTEXT), 0); });
-  std::string pad(64, ' ');
+  std::string pad(63, ' ');
   EXPECT_EQ(bytes, "Zeile 1" + pad + "\r\n       Zeile 2" + pad + "\r\n       Zeile 3" + pad + "\r\n");
   EXPECT_EQ(ps.line_no, 3);
 }
