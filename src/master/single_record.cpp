@@ -107,6 +107,15 @@ void look_up(const Form& form, const store::FieldDescriptor& d) {
   show_field(form.file, d);
 }
 
+struct SingleRecordHooks {
+  void (*printer_output_editor)() = nullptr;
+};
+
+SingleRecordHooks& single_record_hooks() {
+  static SingleRecordHooks hooks;
+  return hooks;
+}
+
 void special_functions() {
   if (ui::global_functions().special_functions) ui::global_functions().special_functions();
 }
@@ -158,12 +167,19 @@ bool edit_loop(Form& form, const std::vector<uint8_t>& as_read) {
       case ui::EDIT_HELP: ui::show_help(help_number(form, d)); break;
       case ui::EDIT_F7: look_up(form, d); break;
       case ui::EDIT_F9: special_functions(); break;
+      case ui::EDIT_F6:
+        if (form.file == store::F_APARAMS && single_record_hooks().printer_output_editor)
+          single_record_hooks().printer_output_editor();
+        break;
       default: break;
     }
   }
 }
 
 }  // namespace
+
+void set_printer_output_editor(void (*editor)()) { single_record_hooks().printer_output_editor = editor; }
+void reset_single_record_hooks() { single_record_hooks() = SingleRecordHooks{}; }
 
 void edit_single_record(int file) {
   if (file != store::F_APARAMS && file != store::F_TEXTPARM) return;

@@ -9,6 +9,11 @@ constexpr int LABOUR_RATE_ROLE = 16;       // fields whose change shows the labo
 constexpr int SUPPLIER_LOOKUP = 2;         // F7 chooses a supplier
 constexpr int TEXT_LOOKUP = 5;             // F7 chooses a head or foot text
 
+// The screen where the company parameters' F6 leads: the output of the
+// printers, provided by the print module (registered at start-up).
+void set_printer_output_editor(void (*editor)());
+void reset_single_record_hooks();
+
 // Edits the record of file 7 or 11 on its form pages. F1 writes it (merged
 // byte by byte into what is stored), Esc leaves it as it was.
 void edit_single_record(int file);

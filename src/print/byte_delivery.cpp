@@ -37,11 +37,12 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-// Queue titles only carry printable ASCII: lp shows them in its lists.
-std::string ascii_title(const std::string& title) {
+// The queue's job title in UTF-8, without control characters (lp shows
+// it in its lists).
+std::string queue_title(const std::string& utf8) {
   std::string t;
-  for (char c : title)
-    if (c >= 0x20 && c < 0x7F) t += c;
+  for (char c : utf8)
+    if (uint8_t(c) >= 0x20 && c != 0x7F) t += c;
   return t.empty() ? std::string("auftrag") : t;
 }
 
@@ -62,7 +63,7 @@ int append_bytes_to_file(const std::string& path, std::string_view bytes) {
 int send_to_queue(const std::string& queue, const std::string& title, std::string_view bytes,
                   bool raw) {
   if (!safe_queue_name(queue)) return EINVAL;
-  std::string t = ascii_title(title);
+  std::string t = queue_title(title);
   std::vector<std::string> args = {"lp", "-d", queue, "-t", t};
   if (raw) {
     args.push_back("-o");

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/cp437.h"
 #include "print/print_internal.h"
 #include "ui/messages.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 struct PrintState {
   bool open = false;
+  bool open_failed = false;  // the last open was refused: its close is no success
   PrintJob job;
   PrinterCodes codes;
   long lines = 0;
@@ -34,6 +36,16 @@ constexpr const char* DEVICE_NAMES[DEVICE_COUNT] = {"LPT1", "LPT2",       "LPT3"
 
 // Record order of the sequences: codes 0, 1, 2, 3, 10, 11, 13, 12, 99.
 constexpr int CODE_OF_SLOT[CONTROL_SEQUENCES] = {0, 1, 2, 3, 10, 11, 13, 12, 99};
+
+std::string job_title_text(const JobTitle& t) {
+  std::string s;
+  for (const std::string* part : {&t.kind, &t.number, &t.date}) {
+    if (part->empty()) continue;
+    if (!s.empty()) s += ' ';
+    s += platform::cp437_to_utf8(*part);
+  }
+  return s;
+}
 
 // Delivers once; 0 or an errno value.
 int deliver(const PrintJob& job, std::string& where) {
@@ -59,11 +71,11 @@ int deliver(const PrintJob& job, std::string& where) {
     case TargetKind::BYTE_FILE:
       return append_bytes_to_file(t.where, job.bytes);
     case TargetKind::QUEUE_BYTES:
-      return send_to_queue(t.where, job.title.kind, job.bytes, true);
+      return send_to_queue(t.where, job_title_text(job.title), job.bytes, true);
     case TargetKind::QUEUE_PDF: {
       std::string pdf;
       if (int e = render_pdf_to_bytes(lay_out_pages(job.bytes), pdf)) return e;
-      return send_to_queue(t.where, job.title.kind, pdf, false);
+      return send_to_queue(t.where, job_title_text(job.title), pdf, false);
     }
     case TargetKind::PDF_DIRECTORY:
       return write_pdf_job(t.where, job, where);
@@ -109,6 +121,7 @@ int open_print_job(Device device, const JobTitle& title, const PrinterCodes& cod
   PrintState& s = print_state();
   if (s.open) (void)close_print_job(true);  // re-pointed: the job before is finished
   s.open = true;
+  s.open_failed = false;
   s.job = PrintJob{device, title, {}};
   s.codes = codes;
   s.lines = 0;
@@ -123,6 +136,7 @@ int open_print_job(Device device, const JobTitle& title, const PrinterCodes& cod
     problem = check_target(table.target[table_index(device_name(device))]);
   if (problem.empty()) return PRINT_OK;
   s.open = false;
+  s.open_failed = true;
   (void)ui::critical_error_handler(EINVAL, device_name(device));
   return PRINT_FAILED;
 }
@@ -130,6 +144,8 @@ int open_print_job(Device device, const JobTitle& title, const PrinterCodes& cod
 int open_print_job(std::string_view name, const JobTitle& title, const PrinterCodes& codes) {
   Device d;
   if (!device_from_name(name, d)) {
+    if (print_state().open) (void)close_print_job(true);
+    print_state().open_failed = true;
     (void)ui::critical_error_handler(ENODEV, std::string(name).c_str());
     return PRINT_FAILED;
   }
@@ -176,7 +192,10 @@ long out_line_count() { return print_state().lines; }
 
 int close_print_job(bool completed) {
   PrintState& s = print_state();
-  if (!s.open) return completed ? PRINT_OK : PRINT_CANCELLED;
+  if (!s.open) {
+    if (s.open_failed) return PRINT_FAILED;
+    return completed ? PRINT_OK : PRINT_CANCELLED;
+  }
   s.open = false;
   PrintJob job = std::move(s.job);
   s.job = PrintJob{};

@@ -95,7 +95,8 @@ long out_line_count();
 // or the viewer would show but keeps bytes a printer has already been
 // given, as a real printer would; returns PRINT_CANCELLED then. Otherwise
 // delivers the job: PRINT_OK, or PRINT_FAILED after the device-error
-// dialog was answered with "A".
+// dialog was answered with "A". Without an open job: PRINT_FAILED when the
+// last open_print_job was refused, else PRINT_OK (nothing to deliver).
 int close_print_job(bool completed = true);
 
 // Where the last delivered job went (a PDF file, a byte file, a queue

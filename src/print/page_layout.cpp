@@ -22,11 +22,13 @@ struct Printer {
   size_t col = 0;
   uint8_t style = 0;
   bool wide_for_line = false;  // SO: until the line end
+  bool moved_on = false;       // the paper moved on by itself; a form feed now adds no sheet
   int lines_per_page;
 
   explicit Printer(int lpp) : lines_per_page(lpp) {}
 
   void start_page() {
+    moved_on = false;
     if (page_started) return;
     page_started = true;
     page.assign(1, PrintedLine{});
@@ -44,6 +46,7 @@ struct Printer {
     wide_for_line = false;
     if (line + 1 >= lines_per_page) {
       eject();
+      moved_on = true;
       return;
     }
     ++line;
@@ -99,7 +102,11 @@ std::vector<PrintedPage> lay_out_pages(std::string_view b, int lines_per_page) {
     switch (c) {
       case '\r': p.col = 0; ++i; continue;
       case '\n': p.line_feed(); p.col = 0; ++i; continue;
-      case '\f': p.eject(); ++i; continue;
+      case '\f':
+        if (!p.moved_on) p.eject();
+        p.moved_on = false;
+        ++i;
+        continue;
       case 0x0E: p.wide_for_line = true; ++i; continue;
       case 0x14: p.wide_for_line = false; ++i; continue;
       case 0x0F: p.set(STYLE_CONDENSED, true); ++i; continue;

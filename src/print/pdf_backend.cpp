@@ -79,7 +79,9 @@ void draw_page(cairo_t* cr, const PrintedPage& page, double narrow) {
       if (!blank) {
         cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
                                (style & STYLE_BOLD) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        double em = (72.0 / 10.0) / ADVANCE_PER_EM;
+        // The glyphs keep their shape at every pitch (text extraction
+        // measures blanks by the font size); wide print is stretched.
+        double em = (cell_width(uint8_t(style & ~STYLE_WIDE)) * narrow) / ADVANCE_PER_EM;
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, cell_width(style) * narrow / ADVANCE_PER_EM, em);
         cairo_set_font_matrix(cr, &m);
@@ -97,16 +99,27 @@ void draw_page(cairo_t* cr, const PrintedPage& page, double narrow) {
   }
 }
 
-int render(const std::vector<PrintedPage>& pages, cairo_surface_t* surface) {
-  static const bool registered = std::atexit(release_font_caches) == 0;
-  (void)registered;
+double narrowing(const std::vector<PrintedPage>& pages) {
   double widest = 0;
   for (const PrintedPage& p : pages)
     for (const PrintedLine& l : p) widest = std::max(widest, line_width(l));
   double usable = A4_WIDTH - 2 * SIDE_MARGIN;
-  double narrow = widest > usable ? usable / widest : 1.0;
+  return widest > usable ? usable / widest : 1.0;
+}
+
+int render(const std::vector<PrintedPage>& pages, cairo_surface_t* surface) {
+  static const bool registered = std::atexit(release_font_caches) == 0;
+  (void)registered;
+  double narrow = narrowing(pages);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
+  // Advances exactly as the grid says: rounded metrics would drift a
+  // column in a long line.
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, fo);
+  cairo_font_options_destroy(fo);
   for (const PrintedPage& p : pages) {
     draw_page(cr, p, narrow);
     cairo_show_page(cr);
@@ -121,6 +134,8 @@ int render(const std::vector<PrintedPage>& pages, cairo_surface_t* surface) {
 }
 
 }  // namespace
+
+double pdf_character_pitch(const std::vector<PrintedPage>& pages) { return 7.2 * narrowing(pages); }
 
 int render_pdf_to_bytes(const std::vector<PrintedPage>& pages, std::string& out) {
   out.clear();

@@ -40,9 +40,12 @@ std::string line_text(const PrintedLine& line);
 // Backends. Each returns 0 or an errno value; `where` receives what the
 // job went to (file name, queue).
 int append_bytes_to_file(const std::string& path, std::string_view bytes);
+// `title` is UTF-8.
 int send_to_queue(const std::string& queue, const std::string& title, std::string_view bytes,
                   bool raw);
 int render_pdf(const std::vector<PrintedPage>& pages, const std::string& path);
+// Width in points of a normal (10 cpi) character in the PDF of these pages.
+double pdf_character_pitch(const std::vector<PrintedPage>& pages);
 int render_pdf_to_bytes(const std::vector<PrintedPage>& pages, std::string& out);
 int write_pdf_job(const std::string& directory, const PrintJob& job, std::string& where);
 std::string pdf_file_name(const JobTitle& title);

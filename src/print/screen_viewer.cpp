@@ -70,7 +70,11 @@ void show_print_viewer(const std::vector<PrintedPage>& pages, const JobTitle& ti
   int widest = 0;
   for (size_t p = 0; p < pages.size(); ++p) {
     lines.push_back({nullptr, int(p + 1)});
-    for (const PrintedLine& l : pages[p]) {
+    // The empty line after the last line end of a page is not shown.
+    size_t n = pages[p].size();
+    while (n > 0 && line_text(pages[p][n - 1]).empty()) --n;
+    for (size_t i = 0; i < n; ++i) {
+      const PrintedLine& l = pages[p][i];
       lines.push_back({&l, int(p + 1)});
       widest = std::max(widest, int(l.size()));
     }

@@ -2,6 +2,7 @@
 
 #include "documents/order_store.h"
 #include "master/record_lookup.h"
+#include "master/single_record.h"
 #include "master/text_editor.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -11,6 +12,7 @@
 #include "platform/sound.h"
 #include "print/output_sink.h"
 #include "print/print_engine.h"
+#include "print/printer_table_editor.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
 #include "store/company_settings.h"
@@ -65,6 +67,7 @@ void wire_module_hooks() {
   status_line().choose_supplier = master::choose_supplier;
   tools::init_special_functions();
   master::install_text_editors();
+  master::set_printer_output_editor(print::edit_printer_table);
 }
 
 void reset_process_state() {
@@ -75,6 +78,7 @@ void reset_process_state() {
   documents::reset_order_store_state();
   print::reset_print_state();
   print::reset_print_engine();
+  master::reset_single_record_hooks();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook
   ui::reset_message_state();
