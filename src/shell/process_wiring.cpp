@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "print/output_sink.h"
 #include "print/print_engine.h"
+#include "print/printer_forms_editor.h"
 #include "print/printer_table_editor.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
@@ -68,6 +69,7 @@ void wire_module_hooks() {
   tools::init_special_functions();
   master::install_text_editors();
   master::set_printer_output_editor(print::edit_printer_table);
+  master::set_printer_forms_editor(print::edit_printer_forms);
 }
 
 void reset_process_state() {
