@@ -3,7 +3,8 @@
 # Called by ./run and ./test before anything else, so it needs only bash
 # and dpkg (make itself is one of the packages).
 set -u
-base=(cmake g++ make pkg-config libsqlite3-dev libncurses-dev googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang)
+base=(cmake g++ make pkg-config libsqlite3-dev libncurses-dev googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+      libcairo2-dev fonts-dejavu-core poppler-utils)
 
 missing_of() {
   for p in "$@"; do

@@ -157,3 +157,19 @@ TEST_F(SingleRecord, DefaultSupplierChosenFromTheSupplierList) {
 
 }  // namespace
 }  // namespace master_test
+
+namespace master_test {
+namespace {
+
+TEST_F(SingleRecord, F6LeadsToThePrinterOutputScreen) {
+  shell::wire_module_hooks();
+  std::string shown;
+  constexpr int F6 = ext(platform::SCAN_F6);
+  Script s(std::vector<int>{PGDN, PGDN, PGDN, F6, SNAP, ESC, ESC}, [&] { shown = platform::screen_text(); });
+  run(store::F_APARAMS);
+  EXPECT_NE(shown.find("Ausgabe der Drucker (DRUCKER.TAB)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("LPT2    pdf      druck"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace master_test
