@@ -3,7 +3,7 @@
 // (the forms go to the printer unchanged, so their line ends must already
 // be the printer's).
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "formc.h"
 #include "platform/cp437.h"
@@ -16,7 +16,9 @@ void build_printer_forms(const fs::path& forms, const fs::path& out, Diagnostics
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".FOR") continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
     std::string bytes;
     int line = 1;
     for (size_t i = 0; i < text.size();) {

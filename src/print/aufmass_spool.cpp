@@ -1,10 +1,9 @@
 #include "print/aufmass_spool.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "print/form_files.h"
 #include "print/print_engine.h"
 #include "ui/messages.h"
 
@@ -15,14 +14,12 @@ constexpr int NO_AUFMASS_MESSAGE = 300;  // "Kein Aufmass vorhanden !"
 }
 
 int print_aufmass_spool(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
+  std::string text;
+  if (!read_whole_file(path, text)) {
     ui::show_error_message(NO_AUFMASS_MESSAGE);
     return -1;
   }
   if (ui::ask_yes_no("Ist der Drucker eingeschaltet (J/N) : ", ' ') != 'J') return 1;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
   if (select_printer(1, JobTitle{"Aufmass", "", print_engine().print_date}) != PRINT_OK) return 1;
   print_text(text);
   // A printout the printer did not take is not offered as done.

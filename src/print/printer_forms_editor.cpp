@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/cp437.h"
+#include "print/form_files.h"
 #include "print/sender_lines.h"
 #include "store/company_settings.h"
 #include "ui/box_scope.h"
@@ -27,8 +26,8 @@ const PrinterForm FORMS[PRINTER_FORMS] = {
 constexpr int TOP = 1, BOTTOM = 24, FIRST_ROW = 1, MESSAGE_ROW = 21;
 
 bool file_exists(const char* path) {
-  std::ifstream in(path);
-  return in.is_open();
+  std::string bytes;
+  return read_whole_file(path, bytes);
 }
 
 void show_line(const std::string& line, int row, int width) {
@@ -99,9 +98,8 @@ std::string save_form_lines(const char* path, std::vector<std::string> lines) {
 }
 
 void edit_printer_form(const PrinterForm& form) {
-  std::ifstream in(form.file, std::ios::binary);
   std::string bytes;
-  if (in.is_open()) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  (void)read_whole_file(form.file, bytes);  // a form not there yet starts empty
   std::vector<std::string> lines = form_lines(bytes);
   for (const auto& l : lines)
     if (int(l.size()) > form.width || int(lines.size()) > form.max_lines) {

@@ -1,8 +1,7 @@
 #include "print/sender_lines.h"
 
-#include <fstream>
-#include <iterator>
 
+#include "print/form_files.h"
 #include "slots/aparams.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -34,12 +33,11 @@ SenderLines sender_lines_from_parameters() {
 }
 
 int load_sender_lines(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
+  std::string bytes;
+  if (!read_whole_file(path, bytes)) {
     print_engine().sender_lines = sender_lines_from_parameters();
     return -1;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   print_engine().sender_lines = parse_sender_lines(bytes);
   return 0;
 }

@@ -32,9 +32,7 @@ TEST_F(PageTest, SpoolFileGoesOnlyWhenThePrintoutIsConfirmed) {
     EXPECT_EQ(print::print_aufmass_spool(), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / print::AUFMASS_SPOOL_FILE));
-  std::ifstream in(dir.path() / "lpt1.prn", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes, "Aufmassberechnung\r\n\fAufmassberechnung\r\n\f");
+  EXPECT_EQ(dir.read_file("lpt1.prn"), "Aufmassberechnung\r\n\fAufmassberechnung\r\n\f");
 }
 
 }  // namespace

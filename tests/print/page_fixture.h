@@ -14,6 +14,7 @@
 
 #include "../records/records_fixture.h"
 #include "calc/order_document.h"
+#include "print/form_files.h"
 #include "print/output_sink.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
@@ -29,9 +30,9 @@ namespace A = slots::aparams;
 
 inline void set_codes(int printer, int code, std::initializer_list<int16_t> values) {
   int first = (printer == 2 ? A::DRUCKER2_1_1 : A::DRUCKER1_1_1) + print::control_slot(code) * 5;
-  int i = 0;
-  for (int16_t v : values) set_int16(F_APARAMS, first + i++, v);
-  for (; i < 5; ++i) set_int16(F_APARAMS, first + i, 999);
+  int16_t v[5] = {999, 999, 999, 999, 999};
+  std::copy_n(values.begin(), std::min<size_t>(values.size(), 5), v);
+  for (int i = 0; i < 5; ++i) set_int16(F_APARAMS, first + i, v[i]);
 }
 
 class PageTest : public records_test::RecordsTest {
@@ -75,16 +76,16 @@ class PageTest : public records_test::RecordsTest {
     EXPECT_EQ(print::select_printer(printer), print::PRINT_OK);
     body();
     EXPECT_EQ(print::finish_printout(), print::PRINT_OK);
-    std::ifstream in(dir.path() / file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    (void)print::read_whole_file((dir.path() / file).c_str(), bytes);  // none: nothing printed
+    return bytes;
   }
 
   static void expect_page(const std::string& name, const std::string& bytes) {
     std::string path = std::string(AUFTRAG_SOURCE_DIR) + "/tests/print/pages/" + name;
     if (std::getenv("AUFTRAG_UPDATE_PAGES")) std::ofstream(path, std::ios::binary) << bytes;
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.is_open()) << path;
-    std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string expected;
+    ASSERT_TRUE(print::read_whole_file(path.c_str(), expected)) << path;
     EXPECT_EQ(bytes, expected) << name;
   }
 

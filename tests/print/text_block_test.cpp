@@ -124,8 +124,8 @@ TEST_F(PageTest, ReturnAddressLinesAreWholeLinesCutTo26) {
 }
 
 TEST_F(PageTest, DeliveredReturnAddressLinesFitTheWindow) {
-  std::ifstream in(std::string(AUFTRAG_DELIVERED_DIR) + "/" + print::SENDER_FILE, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  ASSERT_TRUE(print::read_whole_file((std::string(AUFTRAG_DELIVERED_DIR) + "/" + print::SENDER_FILE).c_str(), bytes));
   ASSERT_FALSE(bytes.empty());
   size_t lines = 0;
   for (size_t pos = 0, end; (end = bytes.find("\r\n", pos)) != std::string::npos; pos = end + 2, ++lines)
