@@ -332,7 +332,7 @@ std::string document_title(const calc::OrderHeader& order, const PageState& ps) 
 void print_page_head(const calc::OrderHeader& order, PageState& ps) {
   ps.line_no = 0;
   bool first_page = ps.page_no == 1;
-  if (is_form_document(ps.kind)) {
+  if (takes_head_form(ps.kind)) {
     print_newlines(store::get_int16(store::F_APARAMS, slots::aparams::OBERER_RAND));
     if (store::company_settings().header_form) (void)send_form_file(HEAD_FORM_FILE);  // missing: the page goes on
   }

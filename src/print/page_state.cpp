@@ -12,6 +12,8 @@ bool is_form_document(int16_t k) {
          k == kind::MAINTENANCE_RUN_INVOICE || k == kind::DEPOSIT_INVOICE;
 }
 
+bool takes_head_form(int16_t k) { return is_form_document(k) || k == kind::DELIVERY_NOTE_2; }
+
 int16_t page_length_for(int16_t k, int configured) {
   if (!is_form_document(k)) return DEFAULT_PAGE_LENGTH;
   if (configured < 1 || configured > MAX_PAGE_LENGTH) return DEFAULT_PAGE_LENGTH;

@@ -39,6 +39,9 @@ struct PageState {
 // Kinds printed on the firm's letter paper: top margin, head form and the
 // configured page length.
 bool is_form_document(int16_t kind);
+// Kinds whose pages start with the top margin and the head form: the
+// letter-paper documents and the second delivery note.
+bool takes_head_form(int16_t kind);
 // Body lines of a page: the configured length for the form documents,
 // replaced by 55 when below 1 or above 70; 55 for every other kind.
 int16_t page_length_for(int16_t kind, int configured);

@@ -10,6 +10,7 @@
 #include "slots/textparm.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
+#include "store/keyed_store.h"
 #include "store/record_access.h"
 #include "ui/messages.h"
 
@@ -53,9 +54,14 @@ int default_text_slot(int16_t k) {
   }
 }
 
-bool read_stored_text(master::TextRecord& t, int file, const std::string& key) {
-  if (!master::init_text(t, file, key.data(), TEXT_KEY_LENGTH)) return false;
-  return master::read_text(t) == 0;
+constexpr int TEXT_FOUND = 0, TEXT_MISSING = 1, NO_MEMORY = -1;
+
+int read_stored_text(master::TextRecord& t, int file, const std::string& key) {
+  if (!master::init_text(t, file, key.data(), TEXT_KEY_LENGTH)) return NO_MEMORY;
+  int rc = master::read_text(t);
+  if (rc == -1) return NO_MEMORY;
+  if (rc != 0 && rc != store::ERR_NOT_FOUND) ui::report_file_error(file);  // the page goes on without it
+  return rc == 0 ? TEXT_FOUND : TEXT_MISSING;
 }
 
 // Copies a general text under the document's own key, so that the change
@@ -112,7 +118,8 @@ std::string default_text_number(int16_t k, TextRole role) {
 int print_text_block(const std::string& key, const calc::OrderHeader& order, PageState& ps, int source_file,
                      TextRole role) {
   master::TextRecord t;
-  if (!read_stored_text(t, source_file, key)) return 0;
+  int found = read_stored_text(t, source_file, key);
+  if (found != TEXT_FOUND) return found == NO_MEMORY ? -1 : 0;
   bool job_ticket = ps.kind == kind::JOB_TICKET;
   if (!job_ticket) {
     print_margin();
@@ -132,7 +139,8 @@ int print_text_block(const std::string& key, const calc::OrderHeader& order, Pag
       if (master::edit_text(store::F_AUFTEXT, edit_key.data(), TEXT_KEY_LENGTH, master::HEAD_FOOT_WINDOW) < 0)
         return -1;
       // What the user left is what is printed.
-      if (!read_stored_text(t, store::F_AUFTEXT, edit_key)) return 0;
+      found = read_stored_text(t, store::F_AUFTEXT, edit_key);
+      if (found != TEXT_FOUND) return found == NO_MEMORY ? -1 : 0;
       n = text_line_count(t.length_as_read);
     }
   }
@@ -157,7 +165,8 @@ int print_role_text(const calc::OrderHeader& order, PageState& ps, TextRole role
   std::string own = own_text_key(order, ps.kind, role);
   if (!own.empty()) {
     master::TextRecord t;
-    if (read_stored_text(t, store::F_AUFTEXT, own)) return print_text_block(own, order, ps, store::F_AUFTEXT, role);
+    if (read_stored_text(t, store::F_AUFTEXT, own) == TEXT_FOUND)
+      return print_text_block(own, order, ps, store::F_AUFTEXT, role);
   }
   std::string number = default_text_number(ps.kind, role);
   if (number.empty()) return 0;

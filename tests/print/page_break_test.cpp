@@ -118,6 +118,10 @@ TEST_F(PageTest, PageLengthOfTheFormDocuments) {
     set_int16(F_APARAMS, A::SEITENLAENGE, int16_t(c.configured));
     EXPECT_EQ(print::start_page_state(c.kind, 1).page_length, c.expected) << c.configured << " " << c.kind;
   }
+  // The second delivery note takes the head form but not the page length.
+  EXPECT_TRUE(print::takes_head_form(kind::DELIVERY_NOTE_2));
+  EXPECT_EQ(print::page_length_for(kind::DELIVERY_NOTE_2, 40), 55);
+  EXPECT_FALSE(print::takes_head_form(kind::SITE_DESCRIPTION));
 }
 
 TEST_F(PageTest, SecondPrinterOffPrintsOnLpt1WithPrinter1Codes) {
