@@ -223,6 +223,28 @@ int close_print_job(bool completed) {
   }
 }
 
+void abandon_print_job() {
+  PrintState& s = print_state();
+  if (!s.open) return;
+  s.open = false;
+  PrintJob job = std::move(s.job);
+  s.job = PrintJob{};
+  if (job.bytes.empty()) return;
+  std::string path;
+  if (job.device == Device::DRUCKE_TXT || job.device == Device::EXPORT_DIF) {
+    path = device_name(job.device);
+  } else {
+    PrinterTable table;
+    std::string error;
+    int i = table_index(device_name(job.device));
+    if (i < 0 || !load_printer_table(table, error) || table.target[i].kind != TargetKind::BYTE_FILE ||
+        !check_target(table.target[i]).empty())
+      return;
+    path = table.target[i].where;
+  }
+  (void)append_bytes_to_file(path, job.bytes);  // nobody is left to tell of a failure
+}
+
 const std::string& last_delivery() { return print_state().last_delivery; }
 
 void reset_print_state() { print_state() = PrintState{}; }

@@ -99,6 +99,12 @@ long out_line_count();
 // last open_print_job was refused, else PRINT_OK (nothing to deliver).
 int close_print_job(bool completed = true);
 
+// At the end of the program: a job still open gives a byte file or
+// DRUCKE.TXT/EXPORT.DIF what it was sent, as a printer stream is flushed
+// when a program ends; a PDF, queue or viewer job is dropped. One attempt,
+// no dialog (the program is ending).
+void abandon_print_job();
+
 // Where the last delivered job went (a PDF file, a byte file, a queue
 // name, "CON"); for the message after printing and for tests.
 const std::string& last_delivery();

@@ -194,7 +194,12 @@ std::string pdf_file_name(const JobTitle& title) {
 }
 
 int write_pdf_job(const std::string& directory, const PrintJob& job, std::string& where) {
-  if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+  // The folder and those above it are made as needed ("ausgabe/pdf").
+  for (size_t at = directory.find('/', 1);; at = directory.find('/', at + 1)) {
+    std::string part = directory.substr(0, at);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+    if (at == std::string::npos) break;
+  }
   std::vector<PrintedPage> pages = lay_out_pages(job.bytes);
   std::string base = directory + "/" + pdf_file_name(job.title);
   // A reprint never overwrites the earlier file: _2, _3, ... are added.

@@ -149,7 +149,11 @@ bool load_printer_table(PrinterTable& table, std::string& error, const char* pat
       error = std::string(path) + " nicht lesbar";
       return false;
     }
-    return save_printer_table(table, error, path);
+    // A company directory that cannot be written to still prints with the
+    // default; the file is written when it can be.
+    std::string ignored;
+    (void)save_printer_table(table, ignored, path);
+    return true;
   }
   std::ostringstream text;
   text << in.rdbuf();

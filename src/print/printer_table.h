@@ -48,8 +48,9 @@ bool safe_path(std::string_view path);
 bool parse_printer_table(std::string_view text, PrinterTable& table, std::string& error);
 std::string format_printer_table(const PrinterTable& table);
 
-// Reads DRUCKER.TAB from the working directory; a missing file is written
-// with the default first. Returns false with `error` set when the file is
+// Reads DRUCKER.TAB from the working directory; a missing file gives the
+// default, which is written for the user to adapt when the directory can be
+// written to. The text is UTF-8, and so are the error texts. Returns false with `error` set when the file is
 // unreadable or has a bad line.
 bool load_printer_table(PrinterTable& table, std::string& error,
                         const char* path = PRINTER_TABLE_FILE);

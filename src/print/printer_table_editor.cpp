@@ -56,7 +56,7 @@ void show_message(const std::string& utf8, bool alert) {
 void draw_frame_text(const Row* rows) {
   ui::set_colours(0, 7);
   ui::set_cursor(1, 1);
-  ui::write_text("Ger\x84t   Art      Ziel (Verzeichnis, Datei oder Warteschlange)");
+  ui::write_text("Gerät   Art      Ziel (Verzeichnis, Datei oder Warteschlange)"_cp);
   for (int i = 0; i < TABLE_DEVICES; ++i) {
     ui::set_cursor(FIRST_ROW + i, 1);
     ui::write_text(DEVICE_LABELS[i]);
@@ -67,7 +67,7 @@ void draw_frame_text(const Row* rows) {
   }
   const char* help[] = {
       "pdf    eine PDF-Datei je Ausdruck im Verzeichnis",
-      "datei  die Druckerzeichen werden an die Datei angeh\x84ngt",
+      "datei  die Druckerzeichen werden an die Datei angehängt"_cp,
       "lp     die Druckerzeichen an die Warteschlange (lp -d Ziel)",
       "lp-pdf der Ausdruck als PDF an die Warteschlange",
   };
@@ -76,7 +76,7 @@ void draw_frame_text(const Row* rows) {
     ui::write_text(help[i]);
   }
   ui::set_cursor(MESSAGE_ROW + 1, 1);
-  ui::write_text("F1 Speichern   ESC Abbruch   \x18\x19 Feld");
+  ui::write_text("F1 Speichern   ESC Abbruch   ↑↓ Feld"_cp);
 }
 
 // The rows as a table; -1 when all are sound, else the row at fault with
@@ -85,7 +85,7 @@ int table_from_rows(const Row* rows, PrinterTable& table, std::string& error) {
   std::string text;
   for (int i = 0; i < TABLE_DEVICES; ++i) {
     std::string kind = trimmed(rows[i].kind, KIND_WIDTH);
-    std::string target = trimmed(rows[i].target, TARGET_WIDTH);
+    std::string target = platform::cp437_to_utf8(trimmed(rows[i].target, TARGET_WIDTH));
     if (target.find_first_of(" \t#") != std::string::npos) {
       error = std::string(DEVICE_LABELS[i]) + ": Ziel ohne Leerzeichen und # angeben";
       return i;

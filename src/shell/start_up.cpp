@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/exit.h"
 #include "platform/terminal.h"
+#include "print/output_sink.h"
 #include "print/print_engine.h"
 #include "print/sender_lines.h"
 #include "shell/help_import.h"
@@ -128,6 +129,7 @@ void prepare_program(int argc, char** argv) {
   // 1. Colour table and display.
   ui::load_colour_table();
   // 2. Exit actions.
+  platform::register_exit_action(print::abandon_print_job);
   platform::register_exit_action(close_data_files);
   platform::register_exit_action(release_buffers);
   platform::register_exit_action(restore_console);

@@ -99,3 +99,21 @@ TEST_F(PrintTest, DeviceNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintTest, JobOpenAtTheEndGivesAPrinterFileItsBytesAndNoPdf) {
+  write_table("LPT2 datei lpt2.prn\n");
+  print::PrinterCodes codes;
+  ASSERT_EQ(print::open_print_job(print::Device::LPT2, {}, codes), print::PRINT_OK);
+  print::out_text("gesendet\n");
+  print::abandon_print_job();
+  EXPECT_EQ(dir.read_file("lpt2.prn"), "gesendet\r\n");
+  EXPECT_FALSE(print::print_job_open());
+  ASSERT_EQ(print::open_print_job(print::Device::LPT1, {}, codes), print::PRINT_OK);
+  print::out_text("halb\n");
+  print::abandon_print_job();
+  EXPECT_FALSE(testenv::fs::exists(dir.path() / "druck"));
+}
+
+}  // namespace

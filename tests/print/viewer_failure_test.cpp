@@ -1,5 +1,9 @@
 // The print preview on screen, and failed deliveries: reported with the
 // device named, never counted as printed.
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -8,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "print/output_sink.h"
 #include "print/print_fixture.h"
+#include "print/print_internal.h"
 
 namespace {
 
@@ -135,6 +140,37 @@ TEST_F(PrintTest, CancelledJobShowsNothingButKeepsPrinterBytes) {
   out_text("halb\n");
   EXPECT_EQ(close_print_job(false), PRINT_CANCELLED);
   EXPECT_EQ(dir.read_file("lpt2.prn"), "halb\r\n") << "what a printer was sent stays sent";
+}
+
+}  // namespace
+
+namespace {
+
+// A write that stops part-way (here: the file size limit, as a full disk
+// would) leaves the file as it was before the job.
+TEST_F(PrintTest, AppendThatFailsPartWayIsTakenBack) {
+  dir.write_file("lpt.prn", "vorher\r\n");
+  struct rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct sigaction ignore{}, old_action{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_action);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int e = print::append_bytes_to_file("lpt.prn", std::string(10000, 'x'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &old_action, nullptr);
+  EXPECT_EQ(e, EFBIG);
+  EXPECT_EQ(dir.read_file("lpt.prn"), "vorher\r\n");
+}
+
+TEST_F(PrintTest, PdfFolderIsMadeWithTheFoldersAboveIt) {
+  write_table("LPT1 pdf ausgabe/pdf/buero\n");
+  ASSERT_EQ(print::open_print_job(print::Device::LPT1, {"Liste", "", ""}, print::PrinterCodes{}), print::PRINT_OK);
+  print::out_text("x\n");
+  ASSERT_EQ(print::close_print_job(), print::PRINT_OK);
+  EXPECT_TRUE(testenv::fs::exists(dir.path() / "ausgabe/pdf/buero/Liste.pdf"));
 }
 
 }  // namespace
