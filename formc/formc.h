@@ -21,6 +21,7 @@ void build_colours(const fs::path& forms, const fs::path& out, Diagnostics& diag
 void build_file_set(const fs::path& forms, const fs::path& out, Diagnostics& diag);   // AUFTRAG.CTP, *.par
 void build_help_texts(const fs::path& forms, const fs::path& out, Diagnostics& diag); // help texts
 void build_defaults(const fs::path& forms, const fs::path& out, Diagnostics& diag);   // VORGABEN.TXT
+void build_printer_forms(const fs::path& forms, const fs::path& out, Diagnostics& diag); // *.FOR examples
 // The slot-name headers into `include_dir`/slots/, each written only when
 // its text changed; headers of files no longer laid out are removed.
 void build_slot_headers(const fs::path& forms, const fs::path& include_dir, Diagnostics& diag);

@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
   formc::build_file_set(forms, out, diag);
   formc::build_help_texts(forms, out, diag);
   formc::build_defaults(forms, out, diag);
+  formc::build_printer_forms(forms, out, diag);
   return report(diag);
 }

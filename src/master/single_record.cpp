@@ -109,6 +109,7 @@ void look_up(const Form& form, const store::FieldDescriptor& d) {
 
 struct SingleRecordHooks {
   void (*printer_output_editor)() = nullptr;
+  void (*printer_forms_editor)() = nullptr;
 };
 
 SingleRecordHooks& single_record_hooks() {
@@ -171,6 +172,10 @@ bool edit_loop(Form& form, const std::vector<uint8_t>& as_read) {
         if (form.file == store::F_APARAMS && single_record_hooks().printer_output_editor)
           single_record_hooks().printer_output_editor();
         break;
+      case ui::EDIT_F8:
+        if (form.file == store::F_APARAMS && single_record_hooks().printer_forms_editor)
+          single_record_hooks().printer_forms_editor();
+        break;
       default: break;
     }
   }
@@ -179,6 +184,7 @@ bool edit_loop(Form& form, const std::vector<uint8_t>& as_read) {
 }  // namespace
 
 void set_printer_output_editor(void (*editor)()) { single_record_hooks().printer_output_editor = editor; }
+void set_printer_forms_editor(void (*editor)()) { single_record_hooks().printer_forms_editor = editor; }
 void reset_single_record_hooks() { single_record_hooks() = SingleRecordHooks{}; }
 
 void edit_single_record(int file) {

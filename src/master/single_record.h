@@ -12,6 +12,8 @@ constexpr int TEXT_LOOKUP = 5;             // F7 chooses a head or foot text
 // The screen where the company parameters' F6 leads: the output of the
 // printers, provided by the print module (registered at start-up).
 void set_printer_output_editor(void (*editor)());
+// F8 there: the return-address lines and the head and foot forms.
+void set_printer_forms_editor(void (*editor)());
 void reset_single_record_hooks();
 
 // Edits the record of file 7 or 11 on its form pages. F1 writes it (merged

@@ -11,6 +11,7 @@
 #include "master/single_record.h"
 #include "master/text_files.h"
 #include "platform/cp437.h"
+#include "print/aufmass_spool.h"
 #include "shell/shell_state.h"
 #include "supplier_import/import_screens.h"
 #include "ui/box_scope.h"
@@ -71,7 +72,7 @@ void enter_invoices(int) { module_not_in_this_build(); }
 void print_single_document(int) { module_not_in_this_build(); }
 void print_batch(int) { module_not_in_this_build(); }
 void print_deposit_request(int) { module_not_in_this_build(); }
-void print_aufmass_spool() { module_not_in_this_build(); }
+void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
 void order_overview() { module_not_in_this_build(); }
 void run_list(int) { module_not_in_this_build(); }
 void print_matchcode_list(int) { module_not_in_this_build(); }

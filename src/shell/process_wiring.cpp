@@ -11,6 +11,8 @@
 #include "platform/keyboard_state.h"
 #include "platform/sound.h"
 #include "print/output_sink.h"
+#include "print/print_engine.h"
+#include "print/printer_forms_editor.h"
 #include "print/printer_table_editor.h"
 #include "shell/shell_state.h"
 #include "shell/status_line.h"
@@ -67,6 +69,7 @@ void wire_module_hooks() {
   tools::init_special_functions();
   master::install_text_editors();
   master::set_printer_output_editor(print::edit_printer_table);
+  master::set_printer_forms_editor(print::edit_printer_forms);
 }
 
 void reset_process_state() {
@@ -76,6 +79,7 @@ void reset_process_state() {
   tools::reset_tools_state();
   documents::reset_order_store_state();
   print::reset_print_state();
+  print::reset_print_engine();
   master::reset_single_record_hooks();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook

@@ -13,12 +13,15 @@
 #include "platform/exit.h"
 #include "platform/terminal.h"
 #include "print/output_sink.h"
+#include "print/print_engine.h"
+#include "print/sender_lines.h"
 #include "shell/help_import.h"
 #include "shell/main_menu.h"
 #include "shell/process_wiring.h"
 #include "shell/shell_state.h"
 #include "shell/start_failures.h"
 #include "shell/status_line.h"
+#include "shell/today.h"
 #include "slots/aparams.h"
 #include "store/company_settings.h"
 #include "store/dictionary.h"
@@ -151,10 +154,11 @@ void prepare_program(int argc, char** argv) {
   // 9., 10. Company parameters and the settings derived from them.
   if (store::read_single_record(store::F_APARAMS) != 0) ui::report_file_error(store::F_APARAMS);
   store::derive_company_settings();
-  // 11. Cursor, border, colours.
+  // 11. Cursor, border, colours; print device 1.
   ui::set_cursor_size(7);
   ui::set_border_colour(ui::ColourScheme::BORDER);
   ui::set_colours(ui::ColourScheme::NORMAL_FG, ui::ColourScheme::NORMAL_BG);
+  (void)print::select_printer(1);  // a bad printer table was shown; the user mends it before printing
   // 12. Main screen again, then today's date.
   ui::save_attribute();
   ui::show_screen(MAIN_SCREEN, 1);
@@ -165,9 +169,13 @@ void prepare_program(int argc, char** argv) {
   // 14. The default supplier.
   set_current_supplier(store::get_text(store::F_APARAMS, slots::aparams::LIEFERANT).c_str());
   show_supplier_status(status_line().current_supplier);
-  // 15. Printer forms present in the company directory.
-  store::company_settings().header_form = file_exists("ZABKOPF.FOR");
-  store::company_settings().footer_form = file_exists("ZABFUSS.FOR");
+  // 15. Return-address lines (from the parameters when ABSENDER.FOR is
+  // missing), the printer forms present in the company directory, and the
+  // date the pages print with.
+  (void)print::load_sender_lines(print::SENDER_FILE);
+  print::print_engine().print_date = today_date();
+  store::company_settings().header_form = file_exists(print::HEAD_FORM_FILE);
+  store::company_settings().footer_form = file_exists(print::FOOT_FORM_FILE);
 }
 
 }  // namespace shell
