@@ -418,7 +418,7 @@ TEST_F(Calc, KeptLinesGiveTheSumsOfTheirCalculation) {
   for (const OrderLine& stored : lines)
     if (kind_is_recalculated(stored.kind)) {
       OrderLine l = stored;
-      price_restored_line(loaded, l);
+      sum_kept_line(loaded, l);
       EXPECT_EQ(l.material_price, stored.material_price);
       EXPECT_EQ(l.labour_price, stored.labour_price);
     }
@@ -427,6 +427,24 @@ TEST_F(Calc, KeptLinesGiveTheSumsOfTheirCalculation) {
   EXPECT_NEAR(loaded.sums.labour_sales, s.labour_sales, 1e-6);
   EXPECT_NEAR(loaded.sums.material_cost, s.material_cost, 1e-6);
   EXPECT_NEAR(loaded.sums.labour_cost, s.labour_cost, 1e-6);
+}
+
+TEST_F(Calc, RestoredLinesFollowTheirTitleUnlessFixed) {
+  OrderHeader h;
+  h.titles[2] = {10, 20, 2.00, 0};
+  OrderLine automatic = item(KIND_ITEM, 1, 10, 10, 2), fixed = item(KIND_ITEM, 1, 10, 10, 2);
+  automatic.price_mode = 'A';
+  fixed.price_mode = 'Z';
+  fixed.material_price = 7;
+  fixed.labour_price = 8;
+  price_restored_line(h, automatic);
+  price_restored_line(h, fixed);
+  EXPECT_FLOAT_EQ(automatic.material_price, 12.00f);
+  EXPECT_FLOAT_EQ(automatic.labour_price, 22.00f);
+  EXPECT_EQ(automatic.price_mode, 'A');
+  EXPECT_FLOAT_EQ(fixed.material_price, 7);
+  EXPECT_FLOAT_EQ(fixed.labour_price, 8);
+  EXPECT_DOUBLE_EQ(h.sums.material_sales, 0);
 }
 
 }  // namespace
