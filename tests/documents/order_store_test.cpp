@@ -12,6 +12,7 @@
 
 #include "../store_engine/process.h"
 #include "../tools/tools_fixture.h"
+#include "documents/order_defaults.h"
 #include "documents/order_store.h"
 #include "slots/aparams.h"
 #include "slots/aufdat.h"
@@ -397,6 +398,28 @@ TEST_F(OrderStore, ALoadPricesItsPricedLinesAgainAndRestoresTheTitles) {
   EXPECT_EQ(back.header.titles[1].minute_rate, 0.5);   // 0 stored: the order's
   EXPECT_EQ(back.header.titles[1].material_cost, 9);
   EXPECT_EQ(back.header.priced_lines, 2);
+}
+
+TEST_F(OrderStore, ANewHeaderTakesTheCompanyDefaults) {
+  namespace P = slots::aparams;
+  ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
+  store::set_text(store::F_APARAMS, P::AUFTRAGSNR, "000123");
+  store::set_double(store::F_APARAMS, P::MWST, 16);
+  store::set_double(store::F_APARAMS, P::MINUTENSATZ, 0.8);
+  store::set_double(store::F_APARAMS, P::GEMEINKOSTEN1, 10);
+  store::set_double(store::F_APARAMS, P::GEMEINKOSTEN2, 15);
+  store::set_double(store::F_APARAMS, P::ZUSCHLAG_MATERIAL, 20);
+  store::set_double(store::F_APARAMS, P::MATERIALKOSTEN, 4);
+  store::set_int16(store::F_APARAMS, P::PREISBASIS, 7);
+  OrderHeader h;
+  documents::init_company_order_header(h);
+  EXPECT_EQ(std::string(h.order_number, 6), "000123");
+  EXPECT_EQ(h.vat_percent, 16);
+  EXPECT_DOUBLE_EQ(h.titles[29].minute_rate, 1.0);
+  EXPECT_EQ(h.titles[5].material_surcharge, 20);
+  EXPECT_EQ(h.titles[0].material_cost, 4);
+  EXPECT_EQ(h.price_basis, 4);
+  EXPECT_FALSE(h.keep_number);
 }
 
 TEST_F(OrderStore, ASaveWhoseCommitFailsLeavesTheOldVersion) {
