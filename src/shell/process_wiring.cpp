@@ -1,5 +1,6 @@
 #include "shell/process_wiring.h"
 
+#include "calc/order_calculation.h"
 #include "documents/order_store.h"
 #include "master/record_lookup.h"
 #include "master/single_record.h"
@@ -70,6 +71,10 @@ void wire_module_hooks() {
   master::install_text_editors();
   master::set_printer_output_editor(print::edit_printer_table);
   master::set_printer_forms_editor(print::edit_printer_forms);
+  // Loaded lines are priced in restore mode and saved lines summed by the
+  // calculation core, so the stored sums are the calculation's.
+  documents::order_store_state().hooks.price_restored = calc::price_restored_line;
+  documents::order_store_state().hooks.recalculate_kept = calc::sum_kept_line;
 }
 
 void reset_process_state() {
@@ -81,6 +86,7 @@ void reset_process_state() {
   print::reset_print_state();
   print::reset_print_engine();
   master::reset_single_record_hooks();
+  calc::reset_calc_state();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook
   ui::reset_message_state();
