@@ -1,5 +1,6 @@
 #include "shell/process_wiring.h"
 
+#include "documents/order_store.h"
 #include "master/record_lookup.h"
 #include "master/text_editor.h"
 #include "platform/clock.h"
@@ -69,6 +70,7 @@ void reset_process_state() {
   reset_shell_state();
   reset_status_line();
   tools::reset_tools_state();
+  documents::reset_order_store_state();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook
   ui::reset_message_state();

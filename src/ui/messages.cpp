@@ -45,8 +45,9 @@ const char* error_text(int code) {
 
 }  // namespace
 
-int show_error_message(int code) {
-  const char* text = error_text(code);
+int show_error_message(int code) { return show_error_text(error_text(code)); }
+
+int show_error_text(const char* text) {
   int len = int(std::strlen(text));
   sound_tone(100, 5);
   int rc = 0;

@@ -6,6 +6,8 @@ namespace ui {
 
 void sound_tone(int f, int d);  // 10*f Hz for 10*d ms, never blocking
 int show_error_message(int code);
+// The same box for a text of the caller's (code page 437).
+int show_error_text(const char* text);
 char ask_yes_no(const char* question, char default_answer);
 // On the bottom row; for output shown page by page on the full screen.
 int page_prompt();

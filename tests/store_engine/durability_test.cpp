@@ -109,12 +109,15 @@ TEST_F(Durability, KilledAtRandomInstantsLosesNothingReportedAndNeverHalfWrites)
     ASSERT_EQ(store::open_file_set_decl(journal_decl()), 0);
     ASSERT_EQ(store::check_file_set(), 0) << "integrity or a key does not match its record";
     Bytes r(LEN);
-    for (auto [id, v] : reported) {
+    for (auto& [id, v] : reported) {
       ASSERT_EQ(store::read_equal(1, fx::padded(id_text(id), 6).data(), r.data()), 0) << id;
       int stored = version_in(r);
       // One more than reported: done, but killed before it could say so.
       EXPECT_TRUE(stored == v || stored == v + 1) << id << ": " << stored << " reported " << v;
       EXPECT_EQ(r, version_of(id, stored)) << id;
+      // What is on file is what the next writer goes on from: a write done
+      // but not reported this round must not count twice the next.
+      v = stored;
     }
     // Also those it added but could not report: whole records only.
     int rc = store::read_first(1, r.data());
