@@ -1,13 +1,11 @@
 #pragma once
-// The kind of an order line (or of the article it comes from) by its
-// four-character kind code, compared over exactly four characters as
-// stored; any code not in the table, blanks included, is an ordinary
-// article (1).
+// The kind of an article by its four-character kind code: the one table
+// of line kinds (calc/order_document.h) serves articles and order lines.
+#include "calc/order_document.h"
+
 namespace calc {
 
-constexpr int KIND_ARTICLE = 1, KIND_SERVICE = 2, KIND_LABOUR = 3, KIND_SPECIAL = 4;
-
-int line_kind_of(const char* code);
+constexpr int KIND_ARTICLE = KIND_ITEM;
 
 // Ordinary articles and services ("LEIS"): what the batch price tools
 // touch when no other filter is given.
