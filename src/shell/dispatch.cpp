@@ -7,6 +7,7 @@
 #include "store/company_settings.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "calc/order_calculation.h"
 #include "store/record_access.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -16,6 +17,7 @@ namespace shell {
 void rederive_parameters() {
   if (store::read_single_record(store::F_APARAMS) != 0) ui::report_file_error(store::F_APARAMS);
   store::derive_company_settings();
+  calc::load_calc_company_settings();
 }
 
 namespace {

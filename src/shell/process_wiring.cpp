@@ -1,5 +1,6 @@
 #include "shell/process_wiring.h"
 
+#include "calc/order_calculation.h"
 #include "documents/order_store.h"
 #include "master/record_lookup.h"
 #include "master/text_editor.h"
@@ -63,6 +64,10 @@ void wire_module_hooks() {
   status_line().choose_supplier = master::choose_supplier;
   tools::init_special_functions();
   master::install_text_editors();
+  // Loaded lines are priced in restore mode and saved lines summed by the
+  // calculation core, so the sums on screen are the calculation's.
+  documents::order_store_state().hooks.price_restored = calc::price_restored_line;
+  documents::order_store_state().hooks.recalculate_kept = calc::price_restored_line;
 }
 
 void reset_process_state() {
@@ -71,6 +76,7 @@ void reset_process_state() {
   reset_status_line();
   tools::reset_tools_state();
   documents::reset_order_store_state();
+  calc::reset_calc_state();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook
   ui::reset_message_state();

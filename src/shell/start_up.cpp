@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/order_calculation.h"
 #include "master/company_defaults.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
@@ -149,6 +150,7 @@ void prepare_program(int argc, char** argv) {
   // 9., 10. Company parameters and the settings derived from them.
   if (store::read_single_record(store::F_APARAMS) != 0) ui::report_file_error(store::F_APARAMS);
   store::derive_company_settings();
+  calc::load_calc_company_settings();
   // 11. Cursor, border, colours.
   ui::set_cursor_size(7);
   ui::set_border_colour(ui::ColourScheme::BORDER);
