@@ -37,7 +37,7 @@ using calc::PercentField;
 
 constexpr int FIELD_FG = 0, FIELD_BG = 3, TEXT_FG = 0, TEXT_BG = 7;
 constexpr int LABEL_COL = 55, VALUE_COL = 67, LUMP_COL = 68;
-constexpr int REASON_ROW = 5, REASON_COL = 1, REASON_WIDTH = 53;
+constexpr int REASON_ROW = 5, REASON_COL = 0, REASON_WIDTH = 55;
 constexpr const char* RECALCULATE_PRICES = " Sollen die Verkaufspreise neu berechnet werden (J/N) : ";
 constexpr const char* WHOLE_ORDER_TEXT = "Auftrag kalkulieren (alle Titel)            ";
 
@@ -67,7 +67,7 @@ struct SchemeField {
   const char* label;            // 11 characters at column 55
   double* value = nullptr;      // a double, or
   int16_t* basis = nullptr;     // the price basis
-  int width = 6, decimals = 2;
+  int width = 7, decimals = 2;
   const char* unit = " %";      // after the value
   std::optional<PercentField> check;
   unsigned help = 0;
@@ -78,18 +78,18 @@ std::vector<SchemeField> fields_of(Scheme s, OrderHeader& h) {
   calc::SchemeParameters& p = calc::calc_state().scheme;
   const bool order_level = h.calculation_level != 2;
   const SchemeField lump{"Pauschal DM", &h.lump_sum, nullptr, 9, 2, "", std::nullopt, HELP_SCHEME_FIELDS + 1};
-  const SchemeField time{"Zuschl.Zeit", &h.time_surcharge_percent, nullptr, 6, 2, " %", std::nullopt,
+  const SchemeField time{"Zuschl.Zeit", &h.time_surcharge_percent, nullptr, 7, 2, " %", std::nullopt,
                          HELP_SCHEME_FIELDS + 2};
   const SchemeField rate{"Lohnminute ", &t.minute_rate, nullptr, 6, 2, " DM", std::nullopt, HELP_SCHEME_FIELDS + 5};
-  const SchemeField cost{"Mat.Kosten ", &t.material_cost, nullptr, 6, 2, " %", PercentField::MATERIAL_COST,
+  const SchemeField cost{"Mat.Kosten ", &t.material_cost, nullptr, 7, 2, " %", PercentField::MATERIAL_COST,
                          HELP_SCHEME_FIELDS + 7};
   std::vector<SchemeField> f{lump};
   switch (s) {
     case BASIC:
       if (order_level) f.push_back(time);
-      f.push_back({"Zuschl.Mat.", &t.material_surcharge, nullptr, 6, 2, " %", PercentField::TITLE_MATERIAL,
+      f.push_back({"Zuschl.Mat.", &t.material_surcharge, nullptr, 7, 2, " %", PercentField::TITLE_MATERIAL,
                    HELP_SCHEME_FIELDS + 3});
-      f.push_back({"Zuschl.Lohn", &t.labour_surcharge, nullptr, 6, 2, " %", PercentField::TITLE_LABOUR,
+      f.push_back({"Zuschl.Lohn", &t.labour_surcharge, nullptr, 7, 2, " %", PercentField::TITLE_LABOUR,
                    HELP_SCHEME_FIELDS + 4});
       f.push_back(rate);
       f.push_back({"Basis(0-4) ", nullptr, &h.price_basis, 1, 0, "", std::nullopt, HELP_SCHEME_FIELDS + 6});
@@ -97,15 +97,15 @@ std::vector<SchemeField> fields_of(Scheme s, OrderHeader& h) {
       break;
     case SURCHARGE:
       if (order_level) f.push_back(time);
-      f.push_back({"Zuschl.Mat.", &p.surcharge_material, nullptr, 6, 2, " %", PercentField::SURCHARGE_MATERIAL,
+      f.push_back({"Zuschl.Mat.", &p.surcharge_material, nullptr, 7, 2, " %", PercentField::SURCHARGE_MATERIAL,
                    HELP_SCHEME_FIELDS + 8});
-      f.push_back({"Zuschl.Lohn", &p.surcharge_labour, nullptr, 6, 2, " %", PercentField::SURCHARGE_LABOUR,
+      f.push_back({"Zuschl.Lohn", &p.surcharge_labour, nullptr, 7, 2, " %", PercentField::SURCHARGE_LABOUR,
                    HELP_SCHEME_FIELDS + 9});
       break;
     case PROFIT:
-      f.push_back({"Gewinn Mat.", &p.profit_material, nullptr, 6, 2, " %", PercentField::PROFIT_MATERIAL,
+      f.push_back({"Gewinn Mat.", &p.profit_material, nullptr, 7, 2, " %", PercentField::PROFIT_MATERIAL,
                    HELP_SCHEME_FIELDS + 10});
-      f.push_back({"Gewinn Lohn", &p.profit_labour, nullptr, 6, 2, " %", PercentField::PROFIT_LABOUR,
+      f.push_back({"Gewinn Lohn", &p.profit_labour, nullptr, 7, 2, " %", PercentField::PROFIT_LABOUR,
                    HELP_SCHEME_FIELDS + 11});
       break;
     case COST:
@@ -113,8 +113,8 @@ std::vector<SchemeField> fields_of(Scheme s, OrderHeader& h) {
       f.push_back(cost);
       break;
     case SHARE:
-      f.push_back({"+- Material", &p.share_material, nullptr, 6, 2, " %", PercentField::SHARE, HELP_SCHEME_FIELDS + 12});
-      f.push_back({"+- Lohn    ", &p.share_labour, nullptr, 6, 2, " %", PercentField::SHARE, HELP_SCHEME_FIELDS + 13});
+      f.push_back({"+- Material", &p.share_material, nullptr, 7, 2, " %", PercentField::SHARE, HELP_SCHEME_FIELDS + 12});
+      f.push_back({"+- Lohn    ", &p.share_labour, nullptr, 7, 2, " %", PercentField::SHARE, HELP_SCHEME_FIELDS + 13});
       break;
     case FIXED: break;
   }
@@ -251,14 +251,13 @@ int scheme_screen(Scheme s, OrderHeader& h, const std::string& title, const calc
     int result = ui::edit_field(spec);
     if (f.basis) entry = basis_entry;
     if (result == ui::EDIT_ESC) return ui::EDIT_ESC;
-    // A refused entry stays out of the header; the cursor stays.
-    bool taken = acceptable(f, entry);
-    if (taken) {
-      if (f.basis) *f.basis = basis_entry;
-      else *f.value = entry;
-    }
+    // A refused entry stays out of the header and the cursor stays; a
+    // value the last calculation derived is checked as well, since F1
+    // would run the scheme with it.
     draw_value(f, row_of(current), col_of(current));
-    if (!taken) continue;
+    if (!acceptable(f, entry)) continue;
+    if (f.basis) *f.basis = basis_entry;
+    else *f.value = entry;
     switch (result) {
       case ui::EDIT_ENTER:
       case ui::EDIT_DOWN:
