@@ -106,11 +106,14 @@ double travel_days(double work_minutes, double travel_minutes) {
 
 Travel travel_of(const OrderHeader& h, const std::vector<OrderLine>& lines) {
   Travel t;
-  for (const OrderLine& line : lines)
-    if (line.kind < 10)
-      t.work_minutes += (h.time_surcharge_percent + 100) * 0.01 * double(line.minutes) * double(line.quantity);
+  for (const OrderLine& line : lines) {
+    if (line.kind >= 10) continue;
+    double minutes = (h.time_surcharge_percent + 100) * 0.01 * double(line.minutes) * double(line.quantity);
+    if (std::isfinite(minutes)) t.work_minutes += minutes;  // a damaged line adds no time
+  }
   t.days = travel_days(t.work_minutes, h.travel_minutes);
-  t.travel_percent = t.work_minutes > 0 ? 2 * h.travel_minutes * t.days / t.work_minutes * 100 : 0;
+  // A few seconds of work would make the travel a percentage of millions.
+  t.travel_percent = t.work_minutes > 0.009 ? 2 * h.travel_minutes * t.days / t.work_minutes * 100 : 0;
   if (!std::isfinite(t.travel_percent)) t.travel_percent = 0;
   return t;
 }

@@ -198,6 +198,8 @@ void recalculate_line(OrderHeader& h, OrderLine& line, int mode) {
   h.running_labour += ls;
 }
 
-void price_restored_line(OrderHeader& h, OrderLine& line) { recalculate_line(h, line, MODE_KEEP); }
+void price_restored_line(OrderHeader& h, OrderLine& line) { price_line(h, line); }
+
+void sum_kept_line(OrderHeader& h, OrderLine& line) { recalculate_line(h, line, MODE_KEEP); }
 
 }  // namespace calc

@@ -129,9 +129,12 @@ void price_line(const OrderHeader& h, OrderLine& line);
 // One line under a mode (MODE_*), adding to the order's, the title's and
 // the running sums; the surcharge lines add their amounts and costs.
 void recalculate_line(OrderHeader& h, OrderLine& line, int mode);
-// The restore-mode pricing of a loaded line (order storage's hook): its
-// prices kept, its figures added to the sums.
+// The restore-mode pricing of a loaded line (order storage's hook): the
+// everyday pricing without display; fixed prices stay, automatic ones
+// follow the title parameters as loaded. Adds nothing to the sums.
 void price_restored_line(OrderHeader& h, OrderLine& line);
+// A line summed with its prices kept (order storage's hook on save).
+void sum_kept_line(OrderHeader& h, OrderLine& line);
 
 // --- Orders ---------------------------------------------------------------
 

@@ -65,9 +65,9 @@ void wire_module_hooks() {
   tools::init_special_functions();
   master::install_text_editors();
   // Loaded lines are priced in restore mode and saved lines summed by the
-  // calculation core, so the sums on screen are the calculation's.
+  // calculation core, so the stored sums are the calculation's.
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
-  documents::order_store_state().hooks.recalculate_kept = calc::price_restored_line;
+  documents::order_store_state().hooks.recalculate_kept = calc::sum_kept_line;
 }
 
 void reset_process_state() {
