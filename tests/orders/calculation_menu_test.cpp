@@ -166,6 +166,28 @@ TEST_F(CalculationMenu, AlternativesChangeNoSum) {
   EXPECT_EQ(figures(plain), figures(with_alternative));
 }
 
+TEST_F(CalculationMenu, AFixedPriceSplitsTheSalesAndThePricesFollowItWhenAsked) {
+  OrderDocument doc = two_lines();
+  const float m[2] = {10, 20}, l[2] = {40, 80};  // sales 40 material, 160 labour
+  for (size_t i = 0; i < 2; ++i) {
+    doc.lines[i].material_price = m[i];
+    doc.lines[i].labour_price = l[i];
+    doc.lines[i].price_mode = 'Z';
+  }
+  auto shots = run(doc, 1, item(6) + typed("300") + std::vector<int>{F1, SNAP, 'J', ENTER, SNAP, ESC, ESC});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(shots[0].find("Sollen die Verkaufspreise neu berechnet werden (J/N) :"), std::string::npos);
+  // 300 split as 40 : 160; the profit percentages that gives price the lines.
+  EXPECT_EQ(at(shots[1], 2, 11, 9), "    60.00");
+  EXPECT_EQ(at(shots[1], 3, 11, 9), "   240.00");
+  EXPECT_EQ(at(shots[1], 4, 11, 9), "   300.00");
+  EXPECT_FLOAT_EQ(doc.lines[0].material_price, 15.0f);
+  EXPECT_FLOAT_EQ(doc.lines[0].labour_price, 60.0f);
+  EXPECT_FLOAT_EQ(doc.lines[1].material_price, 30.0f);
+  EXPECT_FLOAT_EQ(doc.lines[1].labour_price, 120.0f);
+  EXPECT_EQ(doc.header.lump_sum, 300);
+}
+
 TEST_F(CalculationMenu, TitleLevelOffersNoFixedPriceAndAZuschlagScreenWithoutTime) {
   OrderDocument doc = two_lines();
   auto shots = run(doc, 2, std::vector<int>{SNAP} + item(2) + std::vector<int>{SNAP, ESC, ESC});
