@@ -154,12 +154,11 @@ TEST_F(CalculationMenu, AlternativesChangeNoSum) {
     return rows;
   };
   OrderDocument plain = two_lines();
-  OrderDocument with_alternative = two_lines();
   OrderLine alt = priced("C", 50, 120, 3, int16_t(KIND_ITEM + KIND_ALTERNATIVE_OFFSET));
   alt.material_price = 60;
   alt.labour_price = 130;
   alt.price_mode = 'Z';
-  with_alternative.lines.insert(with_alternative.lines.begin() + 1, alt);
+  OrderDocument with_alternative = document("000500", {priced("A", 8, 30, 2), alt, priced("B", 16, 60, 1)});
   for (OrderDocument* d : {&plain, &with_alternative})
     for (OrderLine& l : d->lines)
       if (l.kind != KIND_EMPTY && l.price_mode != 'Z') calc::price_line(d->header, l);

@@ -3,6 +3,8 @@
 // expansion's absorption, and a stored order updated in one save.
 #include "orders/price_updates.h"
 
+#include "orders/calculation_menu.h"
+
 #include "orders_fixture.h"
 
 namespace orders_test {
@@ -182,6 +184,44 @@ TEST_F(PriceUpdates, AStoredOrderIsUpdatedAndSavedAgain) {
   EXPECT_FLOAT_EQ(back.lines[0].prices[0], 8.0f);
   EXPECT_FLOAT_EQ(back.lines[0].prices[1], 9.0f);
   EXPECT_EQ(orders::update_stored_order_prices("009999", orders::PriceSource::ARTICLES), store::ERR_NOT_FOUND);
+}
+
+}  // namespace
+
+}  // namespace orders_test
+
+namespace orders_test {
+
+namespace {
+
+// The lines editor's calculation menu asks before prices are taken anew.
+TEST_F(PriceUpdates, TheMenuAsksBeforeTakingPrices) {
+  add_article({"PIPE", "MAT ", 7, 9});
+  add_object_price("000800", "PIPE", 6);
+  struct Case {
+    int item;
+    const char* question;
+    int answer;
+    float purchase;
+  } cases[] = {
+      {4, "Wirklich neue Preise einlesen (J/N)", 'J', 7.0f},
+      {4, "Wirklich neue Preise einlesen (J/N)", 'N', 1.0f},
+      {5, "Wirklich Objektpreise einlesen (J/N)", 'J', 6.0f},
+  };
+  for (const Case& c : cases) {
+    OrderLine line = article_line("PIPE", 1);
+    line.prices[0] = 1;
+    OrderDocument doc = document("000800", {line});
+    size_t current = 0;
+    std::vector<int> keys(size_t(c.item - 1), DOWN);
+    keys.push_back(ENTER);
+    Script s(keys + std::vector<int>{SNAP, c.answer, ENTER});
+    orders::calculation_commands(doc, current);
+    ASSERT_EQ(s.snapshots.size(), 1u);
+    EXPECT_NE(s.snapshots[0].find(c.question), std::string::npos) << s.snapshots[0];
+    EXPECT_FLOAT_EQ(doc.lines[0].prices[0], c.purchase) << c.question << " " << char(c.answer);
+    EXPECT_EQ(ui::window_depth(), 0);
+  }
 }
 
 }  // namespace
