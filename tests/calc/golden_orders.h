@@ -5,8 +5,7 @@
 //
 // Header: time surcharge 10 %, travel 30 minutes each way, VAT 15 %,
 // price basis 1. Order values (title slot 0): Zuschl.Lohn 10, Zuschl.Mat.
-// 20, Lohnminute 1.00, Mat.Kosten 5; the basic setting copies them into
-// every title.
+// 20, Lohnminute 1.00, Mat.Kosten 5, the same in every title.
 //
 // Travel: Σ m × q over kinds below 10 = 60 + 90 + 0 + 60 + 60 = 270,
 // × 1.1 = 297 minutes; days = step(297 / 420 + 0.5) = 1; travel % =
@@ -79,6 +78,40 @@ constexpr double BASIC_NET = 486.78, BASIC_VAT = 73.02, BASIC_GROSS = 559.80;
 //   ZU 10 % of 37.80 / 76.23 = 3.78 / 7.62, costs 3.15 / 6.93.
 constexpr SumsSpec TITLE2_ALONE = {41.58, 83.85, 25.65, 76.23};
 
+// The same lines from new under the Zuschlag scheme (code 96) with
+// Zuschl.Mat. 25 and Zuschl.Lohn 30; travel 20.2020 % goes on the labour
+// of all but the LOHN line:
+//   1  E = 10 × 1.05 = 10.50, M = 13.125 → 13.13; B = 33 × 1.20202 = 39.67,
+//      L = 51.567 → 51.57; sales 26.26 / 103.14
+//   2  LOHN: L = 66 × 1.3 = 85.80; sales 0 / 128.70
+//   4  M = 5.25 × 1.25 = 6.5625 → 6.56; sales 26.24
+//   5  B = 16.5 × 1.20202 = 19.833, L = 25.78; sales 103.12
+//   GBE 26.24 / 4 = 6.56, 103.12 / 4 = 25.78
+//   10 M = 2.10 × 1.25 = 2.63, L = 7.933 × 1.3 = 10.31; sales 26.30 / 103.10
+//   11 M = 105 × 1.25 = 131.25, L = 13.222 × 1.3 = 17.19 (not summed)
+//   BZU 5 %: 1.32 / 5.16, costs × 100/125 and × 100/130 = 1.06 / 3.97
+//   ZU 10 % of 80.12 / 443.22 = 8.01 / 44.32, costs 6.41 / 34.09
+// Afterwards: labour surcharge 152.48 / 335.06 = 45.51 %, purchase total
+// 70.47 / 1.05 = 67.11, material surcharge 21.02 / 67.11 = 31.32 % in every
+// title; labour cost with travel 395.06; Zuschlag 25.06 % / 23.41 %.
+struct PricesSpec {
+  double m, l;
+};
+inline const std::vector<PricesSpec>& surcharge_prices() {
+  static const std::vector<PricesSpec> prices = {
+      {0, 0}, {13.13, 51.57}, {0, 85.80}, {0, 0}, {6.56, 0}, {0, 25.78}, {6.56, 25.78},
+      {0, 0}, {0, 0}, {2.63, 10.31}, {131.25, 17.19}, {0, 0}, {0, 0}, {0, 0},
+  };
+  return prices;
+}
+constexpr SumsSpec SURCHARGE_TITLE1 = {52.50, 334.96, 42.00, 231.00};
+constexpr SumsSpec SURCHARGE_TITLE2 = {35.63, 152.58, 28.47, 104.06};
+constexpr SumsSpec SURCHARGE_ORDER = {88.13, 487.54, 70.47, 335.06};
+constexpr double SURCHARGE_NEW_TITLE_LABOUR = 45.51, SURCHARGE_NEW_TITLE_MATERIAL = 31.32;
+constexpr double SURCHARGE_LABOUR_COST_WITH_TRAVEL = 395.06;
+constexpr double SURCHARGE_DERIVED_MATERIAL = 25.06, SURCHARGE_DERIVED_LABOUR = 23.41;
+constexpr double SURCHARGE_NET = 575.67, SURCHARGE_VAT = 86.35, SURCHARGE_GROSS = 662.02;
+
 inline std::vector<calc::OrderLine> lines_of(const std::vector<LineSpec>& spec) {
   std::vector<calc::OrderLine> lines;
   for (const LineSpec& s : spec) {
@@ -101,7 +134,7 @@ inline void basic_header(calc::OrderHeader& h) {
   h.price_basis = 1;
   h.calculation_level = 1;
   h.current_title = 0;
-  h.titles[0] = {10, 20, 1.00, 5};
+  for (calc::TitleParams& t : h.titles) t = {10, 20, 1.00, 5};
 }
 
 }  // namespace golden

@@ -380,6 +380,44 @@ TEST_F(Calc, GoldenOrderInTheBasicSetting) {
   EXPECT_NEAR(h.title_sums[2].labour_sales, golden::BASIC_TITLE2.labour_sales, 1e-6);
 }
 
+TEST_F(Calc, GoldenOrderUnderTheSurchargeScheme) {
+  OrderHeader h;
+  golden::basic_header(h);
+  scheme().surcharge_material = 25;
+  scheme().surcharge_labour = 30;
+  std::vector<OrderLine> lines = golden::lines_of(golden::basic_order());
+  CalcFigures f = recalculate_order(h, lines, MODE_SURCHARGE);
+  const auto& prices = golden::surcharge_prices();
+  ASSERT_EQ(prices.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_FLOAT_EQ(lines[i].material_price, float(prices[i].m)) << "line " << i;
+    EXPECT_FLOAT_EQ(lines[i].labour_price, float(prices[i].l)) << "line " << i;
+  }
+  auto expect_sums = [](const golden::SumsSpec& s, double ms, double ls, double mc, double lc, int what) {
+    EXPECT_NEAR(ms, s.material_sales, 1e-6) << what;
+    EXPECT_NEAR(ls, s.labour_sales, 1e-6) << what;
+    EXPECT_NEAR(mc, s.material_cost, 1e-6) << what;
+    EXPECT_NEAR(lc, s.labour_cost, 1e-6) << what;
+  };
+  const TitleSums &t1 = h.title_sums[1], &t2 = h.title_sums[2];
+  expect_sums(golden::SURCHARGE_TITLE1, t1.material_sales, t1.labour_sales, t1.material_cost, t1.labour_cost, 1);
+  expect_sums(golden::SURCHARGE_TITLE2, t2.material_sales, t2.labour_sales, t2.material_cost, t2.labour_cost, 2);
+  expect_sums(golden::SURCHARGE_ORDER, h.sums.material_sales, h.sums.labour_sales, h.sums.material_cost,
+              h.sums.labour_cost, 0);
+  EXPECT_EQ(h.price_basis, 0);
+  for (int t : {0, 1, 29}) {
+    EXPECT_DOUBLE_EQ(h.titles[t].labour_surcharge, golden::SURCHARGE_NEW_TITLE_LABOUR) << t;
+    EXPECT_DOUBLE_EQ(h.titles[t].material_surcharge, golden::SURCHARGE_NEW_TITLE_MATERIAL) << t;
+  }
+  EXPECT_NEAR(f.labour.cost, golden::SURCHARGE_LABOUR_COST_WITH_TRAVEL, 1e-6);
+  EXPECT_DOUBLE_EQ(scheme().surcharge_material, golden::SURCHARGE_DERIVED_MATERIAL);
+  EXPECT_DOUBLE_EQ(scheme().surcharge_labour, golden::SURCHARGE_DERIVED_LABOUR);
+  EXPECT_NEAR(h.net_total, golden::SURCHARGE_NET, 1e-6);
+  EXPECT_NEAR(h.vat_total, golden::SURCHARGE_VAT, 1e-6);
+  EXPECT_NEAR(h.gross_total, golden::SURCHARGE_GROSS, 1e-6);
+  EXPECT_EQ(lines[1].price_mode, 'Z');
+}
+
 TEST_F(Calc, GoldenTitleAloneCountsOnlyItsOwnSums) {
   OrderHeader h;
   golden::basic_header(h);
