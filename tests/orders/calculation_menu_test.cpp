@@ -187,6 +187,24 @@ TEST_F(CalculationMenu, AFixedPriceSplitsTheSalesAndThePricesFollowItWhenAsked) 
   EXPECT_EQ(doc.header.lump_sum, 300);
 }
 
+TEST_F(CalculationMenu, AStoredOrderIsCalculatedUnderTheBasicSetting) {
+  OrderDocument stored = two_lines();
+  ASSERT_EQ(documents::save_order(stored), 0);
+  OrderDocument doc;
+  ASSERT_EQ(documents::load_order(doc, "000500"), 0);
+  ASSERT_GE(doc.lines.size(), 3u);
+  auto shots = run(doc, 1, item(1) + std::vector<int>{DOWN} + typed("25") +
+                               std::vector<int>{ENTER, F1, SNAP, 'J', ENTER, SNAP, ESC, ESC});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(shots[0].find("Sollen die Verkaufspreise neu berechnet werden (J/N) :"), std::string::npos);
+  // Material from the purchase price with the title's 25 %.
+  EXPECT_FLOAT_EQ(doc.lines[0].material_price, 10.0f);
+  EXPECT_FLOAT_EQ(doc.lines[1].material_price, 20.0f);
+  EXPECT_EQ(doc.lines[0].price_mode, 'A');
+  EXPECT_EQ(at(shots[1], 2, 11, 9), "    40.00");
+  EXPECT_EQ(doc.header.titles[7].material_surcharge, 25) << "the basic setting goes into every title";
+}
+
 TEST_F(CalculationMenu, TitleLevelOffersNoFixedPriceAndAZuschlagScreenWithoutTime) {
   OrderDocument doc = two_lines();
   auto shots = run(doc, 2, std::vector<int>{SNAP} + item(2) + std::vector<int>{SNAP, ESC, ESC});
