@@ -20,7 +20,7 @@ class CompanyDefaults : public MasterTest {
 TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   EXPECT_GT(master::import_company_defaults(), 0);
   ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
-  EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::MWST), 15.0);       // VAT
+  EXPECT_EQ(store::get_double(store::F_APARAMS, slots::aparams::MWST), 19.0);       // VAT
   EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::SEITENLAENGE), 55);         // page length
   EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::MAHN_TAGE0), 30);         // first dunning interval
   EXPECT_EQ(store::get_text(store::F_APARAMS, slots::aparams::AUFTRAGSNR), "100001");      // next order number
