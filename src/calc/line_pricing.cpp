@@ -42,7 +42,6 @@ void surcharge_costs(const OrderHeader& h, int t, int mode, double sm, double sl
 }
 
 void surcharge_line(OrderHeader& h, OrderLine& line, int mode) {
-  CalcState& st = calc_state();
   const int t = title_slot(line.title_number);
   const double p = line.quantity;
   double sm = 0, sl = 0;
@@ -52,16 +51,12 @@ void surcharge_line(OrderHeader& h, OrderLine& line, int mode) {
       return;
     case KIND_INCLUSIVE_START:
       h.running_material = h.running_labour = 0;
-      // Kept whole: 2.5 % stays 2.5 %; the header's field only marks
-      // that a bracket is open.
-      st.inclusive_percent = p;
-      h.inclusive_percent = p != 0 ? 1 : 0;
+      h.inclusive_percent = p;
       return;
     case KIND_INCLUSIVE_END:
-      if (h.inclusive_percent == 0 || st.inclusive_percent == 0) return;
-      sm = round_cents(st.inclusive_percent * h.running_material * 0.01);
-      sl = round_cents(st.inclusive_percent * h.running_labour * 0.01);
-      st.inclusive_percent = 0;
+      if (h.inclusive_percent == 0) return;
+      sm = round_cents(h.inclusive_percent * h.running_material * 0.01);
+      sl = round_cents(h.inclusive_percent * h.running_labour * 0.01);
       h.inclusive_percent = 0;
       break;
     case KIND_BLOCK_SURCHARGE:
@@ -114,10 +109,10 @@ void price_line(const OrderHeader& h, OrderLine& line) {
   double m = 0, l = 0;
   if (!labour_only_kind(line.kind)) {
     m = round_cents(p * tp.material_surcharge * 0.01 + p);
-    double l0 = round_cents(tp.minute_rate * line_time(h, line));
+    double l0 = labour_base(h, line);
     l = round_cents(tp.labour_surcharge * l0 * 0.01 + l0);
   } else if (line.price_mode == 'A' && !calc_state().company.labour_by_list_price) {
-    double l0 = round_cents(tp.minute_rate * line_time(h, line));
+    double l0 = labour_base(h, line);
     l = round_cents(tp.labour_surcharge * l0 * 0.01 + l0);
   } else {
     l = round_cents(p * tp.labour_surcharge * 0.01 + p);

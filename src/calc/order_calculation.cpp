@@ -30,14 +30,6 @@ void recalculate_one(OrderHeader& h, OrderLine& line, int code, GroupSums& group
   group_take_line(group, line);
 }
 
-// Everything a run adds to, so that nothing of an earlier run is counted
-// again; the order's sums too at title level, where the "ZU  " lines and
-// the running sums read them.
-void reset_run(OrderHeader& h) {
-  reset_order_sums(h);
-  h.surcharge_lines = 0;
-  calc_state().inclusive_percent = 0;
-}
 
 double surcharge_from(double sales, double cost) {
   return amount_is_zero(cost) ? 0 : round_cents(100 / cost * (sales - cost));
@@ -114,7 +106,10 @@ CalcFigures recalculate_order(OrderHeader& h, std::vector<OrderLine>& lines, int
   if (code != CODE_BASIC && !is_scheme(code)) code = CODE_SUMS_ONLY;
   const Travel travel = compute_travel(h, lines);
   GroupSums group;
-  reset_run(h);
+  // Nothing of an earlier run is counted again; the order's sums start
+  // from nothing at title level too, where the "ZU  " lines and the
+  // running sums read them.
+  reset_order_sums(h);
   if (h.calculation_level == 2) {
     const int t = title_slot(h.current_title);
     for (OrderLine& line : lines)

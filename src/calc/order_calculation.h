@@ -66,9 +66,6 @@ struct CalcCompanySettings {
 struct CalcState {
   SchemeParameters scheme;
   CalcCompanySettings company;
-  // The inclusive surcharge of an open "IZA " ... "IZE " bracket, kept
-  // whole (the header's 16-bit field only marks that one is open).
-  double inclusive_percent = 0;
   uint32_t reasons = 0;
 };
 CalcState& calc_state();

@@ -143,6 +143,7 @@ void reset_order_sums(OrderHeader& h) {
   h.sums = OrderSums{};
   h.running_material = h.running_labour = 0;
   h.inclusive_percent = 0;
+  h.surcharge_lines = 0;
 }
 
 void reset_numbering(OrderHeader& h) {
@@ -367,43 +368,6 @@ void group_take_line(GroupSums& g, OrderLine& line) {
   g.labour += round_cents(double(line.labour_price) * double(line.quantity));
 }
 
-void sum_line_as_kept(OrderHeader& h, OrderLine& line) {
-  const int t = title_slot(line.title_number);
-  const double q = line.quantity, m = line.minutes;
-  const double tm = round_cents(m * h.time_surcharge_percent * 0.01 + m);
-  TitleSums& ts = h.title_sums[t];
-  ts.minutes += q * tm;
-  const int16_t k = line.kind;
-  if (k >= KIND_TEXT || std::fabs(q) <= 0.0009) {
-    if (k == KIND_BLOCK_RESET || k == KIND_INCLUSIVE_START) h.running_material = h.running_labour = 0;
-    if (k == KIND_INCLUSIVE_START) h.inclusive_percent = static_cast<int16_t>(line.quantity);
-    return;
-  }
-  const TitleParams& tp = h.titles[t];
-  const bool labour_only = k == KIND_LABOUR || k == KIND_LABOUR + KIND_ALTERNATIVE_OFFSET;
-  const double l0 = round_cents(tp.minute_rate * tm);
-  if (labour_only) line.material_price = 0;
-  line.price_mode = 'Z';
-  if (k > KIND_ALTERNATIVE_OFFSET) return;  // alternative positions stay out of the sums
-  const double p0 = line.prices[0];
-  if (!labour_only) {
-    double cost = round_cents(q * p0 * tp.material_cost * 0.01 + q * p0);
-    h.sums.material_cost += cost;
-    ts.material_cost += cost;
-  }
-  h.sums.minutes += round_cents(q * tm);
-  double ms = round_cents(q * double(line.material_price)), ls = round_cents(q * double(line.labour_price));
-  h.sums.material_sales += ms;
-  ts.material_sales += ms;
-  h.running_material += ms;
-  h.sums.labour_sales += ls;
-  ts.labour_sales += ls;
-  h.running_labour += ls;
-  double lc = round_cents(q * l0);
-  h.sums.labour_cost += lc;
-  ts.labour_cost += lc;
-}
-
 void title_params_into_line(const OrderHeader& h, OrderLine& line) {
   const TitleParams& tp = h.titles[title_slot(line.title_number)];
   line.prices[0] = float(tp.labour_surcharge);
@@ -418,16 +382,6 @@ void title_params_from_line(OrderHeader& h, const OrderLine& line) {
   tp.material_surcharge = line.prices[1];
   tp.minute_rate = line.prices[2] != 0.0f ? double(line.prices[2]) : h.titles[0].minute_rate;
   tp.material_cost = line.prices[3] != 0.0f ? double(line.prices[3]) : h.titles[0].material_cost;
-}
-
-void compute_header_totals(OrderHeader& h) {
-  h.net_total = round_cents(h.sums.material_sales + h.sums.labour_sales);
-  h.vat_total = round_cents(h.net_total * 0.01 * h.vat_percent);
-  h.gross_total = round_cents(h.net_total + h.vat_total);
-  double minutes = h.sums.minutes;
-  double day = WORKDAY_MINUTES - 2 * h.travel_minutes;
-  double days = day > 0 ? round_to_step(minutes / day + 0.5, 1.0) : 0;
-  h.total_minutes = minutes + 2 * h.travel_minutes * days;
 }
 
 }  // namespace calc

@@ -124,7 +124,10 @@ struct OrderHeader {
   TitleSums title_sums[MAX_TITLES];
   OrderSums sums;
   double running_material = 0, running_labour = 0;  // since the last "BAZ " / "IZA "
-  int16_t inclusive_percent = 0;
+  // The percentage of an open "IZA " ... "IZE " bracket, 0 when none is
+  // open; kept whole (2.5 % stays 2.5 %). Not stored: every calculation
+  // takes it from the "IZA " line again.
+  double inclusive_percent = 0;
   int16_t surcharge_lines = 0;  // "ZU  " lines
   double net_total = 0, vat_total = 0, gross_total = 0;
   double total_minutes = 0;  // working minutes including travel
@@ -136,10 +139,10 @@ struct OrderHeader {
   OrderHeader();
 };
 
-// Everything a calculation accumulates: sums, title sums, running sums
-// and the inclusive percentage. Every load and save starts from here; the
-// stored totals (net, VAT, gross, minutes) stay as the last calculation
-// left them until the next one.
+// Everything a calculation accumulates: sums, title sums, running sums,
+// the inclusive percentage and the count of "ZU  " lines. Every load,
+// save and calculation run starts from here; the stored totals (net, VAT,
+// gross, minutes) stay as the last calculation left them until the next.
 void reset_order_sums(OrderHeader& h);
 // Before a run of renumber_line over the lines from the first.
 void reset_numbering(OrderHeader& h);
@@ -227,21 +230,11 @@ struct GroupSums {
 };
 void group_take_line(GroupSums& g, OrderLine& line);
 
-// A line recalculated in keep mode: its prices stay (price mode 'Z'),
-// its amounts, costs and minutes go into the order's and its title's
-// sums; "BAZ " and "IZA " reset the running sums. The labour cost is the
-// title's minute rate times the minutes; the other surcharge lines are the
-// calculation's.
-void sum_line_as_kept(OrderHeader& h, OrderLine& line);
-
 // Title lines carry their title's four parameters in prices 0-3.
 void title_params_into_line(const OrderHeader& h, OrderLine& line);
 // And give them back on load; a minute rate or material cost of 0 takes
 // the order's (title 0's).
 void title_params_from_line(OrderHeader& h, const OrderLine& line);
-
-// Net, VAT, gross and the working minutes including travel from the sums.
-void compute_header_totals(OrderHeader& h);
 
 // Text helpers for the fixed-width fields.
 void fill_text(char* dst, size_t width, std::string_view src);

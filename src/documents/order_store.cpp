@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/money.h"
+#include "calc/order_calculation.h"
 #include "platform/cp437.h"
 #include "slots/aparams.h"
 #include "slots/aufdat.h"
@@ -210,10 +211,7 @@ int write_chain(OrderDocument& doc, int32_t tag, long& first, long& last, long& 
   calc::GroupSums group;
   for (OrderLine& line : doc.lines) {
     if (line.kind == calc::KIND_EMPTY) continue;  // the line where new lines are typed
-    if (calc::kind_is_recalculated(line.kind)) {
-      if (hooks().recalculate_kept) hooks().recalculate_kept(h, line);
-      else calc::sum_line_as_kept(h, line);
-    }
+    if (calc::kind_is_recalculated(line.kind)) calc::sum_kept_line(h, line);
     calc::group_take_line(group, line);
     if (line.kind == calc::KIND_TITLE) calc::title_params_into_line(h, line);
     calc::encode_line_record(line, tag, rec.image);
@@ -274,7 +272,9 @@ int store_document(OrderDocument& doc, int32_t tag, Failure& why) {
   long first = 0, last = 0, count = 0;
   if (write_chain(doc, tag, first, last, count) != 0)
     return fail_save(store::last_error() ? store::last_error() : ORDER_CHAIN_FAILED, why);
-  calc::compute_header_totals(h);
+  // The totals the calculation screen shows for these sums: a fixed
+  // price replaces the sales, the travel adds its minutes.
+  calc::store_totals(h, calc::calculation_figures(h, calc::travel_of(h, doc.lines)));
   record_from_header(h);
   store::set_int32(F_AUFDAT, A::ZEILEN, int32_t(count));
   store::set_int32(F_AUFDAT, A::KETTE_ANFANG, int32_t(first));
@@ -375,8 +375,12 @@ int load_order_lines(OrderDocument& doc, int variant) {
       calc::title_params_from_line(h, line);
     }
     if (variant == LOAD_FOR_MEASUREMENT && hooks().measurement_line) hooks().measurement_line(h, line);
-    if ((line.kind < calc::KIND_TEXT || line.kind == calc::KIND_SURCHARGE) && hooks().price_restored)
-      hooks().price_restored(h, line);
+    // Restore mode prices and adds nothing to the sums: only lines with a
+    // price of their own (kinds below 20) are priced. A "ZU  " line has
+    // none (its amounts are a percentage of the sums a calculation
+    // builds); it is counted, as the lines editor keeps that count.
+    if (line.kind < calc::KIND_TEXT && hooks().price_restored) hooks().price_restored(h, line);
+    if (line.kind == calc::KIND_SURCHARGE) ++h.surcharge_lines;
   }
   h.current_title = title;
   calc::ensure_trailing_empty_line(doc);

@@ -13,10 +13,8 @@ namespace documents {
 
 // Where the calculation and the measurement module plug in.
 struct OrderStoreHooks {
-  // Recalculates a line in keep mode on save, adding to the header's sums.
-  // Without it the lines' own prices are summed (calc::sum_line_as_kept).
-  void (*recalculate_kept)(calc::OrderHeader& h, calc::OrderLine& line) = nullptr;
-  // Prices a loaded line again in restore mode (kinds below 20 and 70).
+  // Prices a loaded line again in restore mode (lines of kinds below 20;
+  // see load_order_lines).
   void (*price_restored)(calc::OrderHeader& h, calc::OrderLine& line) = nullptr;
   // The measurement module's own handling of each loaded line (variant 2).
   void (*measurement_line)(calc::OrderHeader& h, calc::OrderLine& line) = nullptr;
@@ -43,8 +41,11 @@ constexpr int ORDER_CHAIN_FAILED = 211;    // the line chain could not be writte
 // message shown (counter at its end or damaged), or the store's error.
 int reserve_order_number(calc::OrderHeader& h);
 
-// Saves header and lines. 0, or an error with the message shown; on any
-// error the stored document is as it was before the save.
+// Saves header and lines. The lines are summed with their prices kept
+// (calc::sum_kept_line) and net, VAT, gross and the minutes stored as
+// calc::store_totals gives them, the fixed price included. 0, or an error
+// with the message shown; on any error the stored document is as it was
+// before the save.
 int save_order(calc::OrderDocument& doc);
 
 // The header values of the order record in the working record of aufdat.

@@ -71,10 +71,9 @@ void wire_module_hooks() {
   master::install_text_editors();
   master::set_printer_output_editor(print::edit_printer_table);
   master::set_printer_forms_editor(print::edit_printer_forms);
-  // Loaded lines are priced in restore mode and saved lines summed by the
-  // calculation core, so the stored sums are the calculation's.
+  // Loaded lines are priced in restore mode by the calculation core (the
+  // save sums through the core itself).
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
-  documents::order_store_state().hooks.recalculate_kept = calc::sum_kept_line;
 }
 
 void reset_process_state() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/order_calculation.h"
 #include "calc/order_document.h"
 
 namespace {
@@ -282,17 +283,21 @@ TEST(Totals, SumsResetAndTotalsFollowFromThem) {
   OrderLine a = line_of(KIND_ITEM, 2, 10.01f, 5);
   a.title_number = 1;
   a.minutes = 60;
-  sum_line_as_kept(h, a);
+  sum_kept_line(h, a);
   EXPECT_DOUBLE_EQ(h.sums.material_sales, 20.02);
   EXPECT_DOUBLE_EQ(h.title_sums[1].labour_sales, 10);
   EXPECT_DOUBLE_EQ(h.sums.labour_cost, 120);
-  compute_header_totals(h);
+  store_totals(h, calculation_figures(h, travel_of(h, {a})));
   EXPECT_DOUBLE_EQ(h.net_total, 30.02);
   EXPECT_DOUBLE_EQ(h.vat_total, 4.5);
   EXPECT_DOUBLE_EQ(h.gross_total, 34.52);
   EXPECT_DOUBLE_EQ(h.total_minutes, 120 + 60);  // one day: two trips of 30
+  h.surcharge_lines = 2;
+  h.inclusive_percent = 2.5;
   reset_order_sums(h);
   EXPECT_EQ(h.sums.material_sales, 0);
+  EXPECT_EQ(h.surcharge_lines, 0);
+  EXPECT_EQ(h.inclusive_percent, 0);
   EXPECT_EQ(h.title_sums[1].labour_sales, 0);
   EXPECT_EQ(h.running_material, 0);
   EXPECT_DOUBLE_EQ(h.gross_total, 34.52);

@@ -13,6 +13,7 @@
 #include "../store_engine/process.h"
 #include "../tools/tools_fixture.h"
 #include "documents/order_defaults.h"
+#include "calc/order_calculation.h"
 #include "documents/order_store.h"
 #include "slots/aparams.h"
 #include "slots/aufdat.h"
@@ -290,6 +291,57 @@ TEST_F(OrderStore, SumsStartFromNothingOnEverySaveAndLoad) {
   EXPECT_EQ(d.header.priced_lines, 1);
 }
 
+// A save stores the totals the calculation gives the document (a fixed
+// price replaces the sales, an "IZA " percentage with decimals adds its
+// share at "IZE ", the travel adds its minutes), and the loaded document
+// summed again by the calculation gives the same.
+TEST_F(OrderStore, ASaveStoresTheTotalsOfTheCalculation) {
+  struct Case {
+    const char* number;
+    std::vector<Spec> lines;
+    double lump_sum, net, gross, minutes;
+  };
+  const Case cases[] = {
+      // 2 × (10 + 5) under a fixed price of 1000; 120 minutes of work and
+      // one day of two 30-minute journeys.
+      {"000090", {{"MAT ", "m", 2, 10, 5}}, 1000, 1000, 1150, 180},
+      // 200 + 40 and 2.5 % of both at the bracket's end; the "ZU  " line
+      // without a percentage adds nothing but is counted.
+      {"000091", {{"IZA ", "i", 2.5f}, {"MAT ", "m", 1, 200, 40}, {"IZE ", "e"}, {"ZU  ", "z", 0}}, 0, 246, 282.9, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    reset_calc_state();
+    OrderDocument d = make_doc(c.number, {});
+    d.lines.clear();
+    for (const Spec& sp : c.lines) d.lines.push_back(make_line(sp));
+    ensure_trailing_empty_line(d);
+    d.header.titles[0].minute_rate = 1;
+    if (c.minutes > 0) {
+      d.lines[0].minutes = 60;
+      d.header.travel_minutes = 30;
+    }
+    d.header.lump_sum = c.lump_sum;
+    ASSERT_EQ(documents::save_order(d), 0);
+    ASSERT_EQ(documents::save_order(d), 0);  // a second save counts nothing twice
+    EXPECT_DOUBLE_EQ(d.header.net_total, c.net);
+    EXPECT_DOUBLE_EQ(d.header.gross_total, c.gross);
+    EXPECT_DOUBLE_EQ(d.header.total_minutes, c.minutes);
+    EXPECT_EQ(d.header.surcharge_lines, c.lump_sum > 0 ? 0 : 1);
+
+    OrderDocument back = loaded(c.number);
+    EXPECT_DOUBLE_EQ(back.header.gross_total, c.gross);
+    EXPECT_DOUBLE_EQ(back.header.total_minutes, c.minutes);
+    OrderHeader again = back.header;
+    (void)recalculate_order(again, back.lines, CODE_SUMS_ONLY);  // the figures are checked through the totals
+    EXPECT_DOUBLE_EQ(again.net_total, c.net);
+    EXPECT_DOUBLE_EQ(again.vat_total, d.header.vat_total);
+    EXPECT_DOUBLE_EQ(again.gross_total, c.gross);
+    EXPECT_DOUBLE_EQ(again.total_minutes, c.minutes);
+  }
+  reset_calc_state();
+}
+
 TEST_F(OrderStore, ALoadStopsAtTheFirstRecordOfAnotherOwner) {
   OrderDocument a = make_doc("000020", {{"MAT ", "eins", 1}, {"MAT ", "zwei", 1}, {"MAT ", "drei", 1}});
   ASSERT_EQ(documents::save_order(a), 0);
@@ -392,7 +444,9 @@ TEST_F(OrderStore, ALoadPricesItsPricedLinesAgainAndRestoresTheTitles) {
     priced_kinds.push_back(l.kind);
   };
   OrderDocument back = loaded("000080");
-  EXPECT_EQ(priced_kinds, (std::vector<int16_t>{KIND_ITEM, KIND_SURCHARGE, KIND_LABOUR}));
+  // Only lines with a price of their own; the "ZU  " line is counted.
+  EXPECT_EQ(priced_kinds, (std::vector<int16_t>{KIND_ITEM, KIND_LABOUR}));
+  EXPECT_EQ(back.header.surcharge_lines, 1);
   EXPECT_EQ(back.header.titles[1].labour_surcharge, 11);
   EXPECT_EQ(back.header.titles[1].material_surcharge, 12);
   EXPECT_EQ(back.header.titles[1].minute_rate, 0.5);   // 0 stored: the order's
