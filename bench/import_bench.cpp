@@ -95,7 +95,7 @@ void open_company(const fs::path& dir) {
 }
 
 // The same article records as the import makes, added without parsing.
-double bulk_add(long n) {
+[[gnu::noinline]] double bulk_add(long n) {
   auto t = Clock::now();
   if (store::begin_batch() != 0) die("batch");
   for (long i = 0; i < n; ++i) {

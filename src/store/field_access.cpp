@@ -13,11 +13,15 @@ namespace {
 
 // The field's bytes and how many there are; nullptr when undefined.
 uint8_t* storage(int file, int slot, int& size) {
-  const FieldDescriptor* f = field_descriptor(file, slot);
   size = 0;
-  if (!f) return nullptr;
-  size = field_storage_size(f->type, f->length);
-  return field_ptr(file, slot);
+  if (file < 0 || file >= FILE_TABLE_SIZE) return nullptr;
+  FileDictionary& d = working_records().dict[file];
+  if (!d.loaded || slot < 0 || size_t(slot) >= d.slot_descriptor.size()) return nullptr;
+  int i = d.slot_descriptor[size_t(slot)];
+  if (i < 0) return nullptr;
+  const FieldDescriptor& f = d.fields[size_t(i)];
+  size = field_storage_size(f.type, f.length);
+  return d.slot_ptr[size_t(slot)];
 }
 
 uint64_t get_le(int file, int slot, int bytes) {

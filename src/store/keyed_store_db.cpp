@@ -159,8 +159,17 @@ void build_runtime(const FileSetDecl& decl) {
   }
 }
 
+// SQLite counts every allocation under a process-wide mutex for its
+// memory statistics, which nothing here reads: a lock per malloc of every
+// write. Only possible before SQLite is first used; later it stays on.
+void configure_sqlite_once() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
+}
+
 int open_database(const FileSetDecl& decl) {
   KeyedStoreState& S = state();
+  configure_sqlite_once();
   if (int e = check_volume(S.db_path)) return e;
   int rc = sqlite3_open_v2(S.db_path.c_str(), &S.db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

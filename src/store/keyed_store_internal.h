@@ -61,12 +61,18 @@ struct FileRt {
   bool has_serial = false;
   bool has_duplicates = false;
   std::vector<int> keys;  // key numbers in column order
-  Stmt insert, update, remove, by_pos, upsert, max_pos, placeholder, serial_next;
+  Stmt insert, remove, by_pos, upsert, max_pos, placeholder, serial_next;
   // Current record.
   bool has_current = false;
   bool current_deleted = false;
   long current_pos = 0;
   std::vector<uint8_t> current;
+  // The batch (batch_ends + 1) in which the current record was read or
+  // written, 0 outside a batch: only then is it known to be what is on file.
+  uint64_t current_batch = 0;
+  // Rewrites that set only the keys whose value changes, by the bit mask
+  // of those keys (made when first needed).
+  Stmt update_some[1 << 5];
   long next_pos = 0;  // inside a batch: the next free position, 0 unknown
 };
 

@@ -103,6 +103,7 @@ void make_current(FileRt& f, long pos, const uint8_t* rec, int len) {
   f.has_current = true;
   f.current_deleted = false;
   f.current_pos = pos;
+  f.current_batch = in_batch() ? state().batch_ends + 1 : 0;
 }
 
 void copy_out(const FileRt& f, const uint8_t* rec, int len, void* out) {

@@ -100,6 +100,25 @@ void bind_record(sqlite3_stmt* s, const FileRt& f, const uint8_t* rec, int len, 
   }
 }
 
+// The keys (bit i for the file's key i) in which `rec` differs from the
+// current record. Only a current record read or written inside this batch
+// is known to be the one on file (we hold the write lock); otherwise
+// another instance may have changed it since, and every key is set.
+unsigned changed_keys(const FileRt& f, const uint8_t* rec, int len) {
+  const unsigned all = (1u << f.keys.size()) - 1;
+  if (!in_batch() || f.current_batch != state().batch_ends + 1) return all;
+  unsigned mask = 0;
+  const int old_len = int(f.current.size());
+  for (size_t i = 0; i < f.keys.size(); ++i) {
+    const KeyRt& k = *key_rt(f.keys[i]);
+    uint8_t was[MAX_BUILT_KEY], now[MAX_BUILT_KEY];
+    bool had = key_of_record(k, f.current.data(), old_len, f.current_pos, was);
+    bool has = key_of_record(k, rec, len, f.current_pos, now);
+    if (had != has || (has && std::memcmp(was, now, size_t(built_length(k))) != 0)) mask |= 1u << i;
+  }
+  return mask;
+}
+
 int start_write(int file, FileRt*& f) {
   KeyedStoreState& S = state();
   if (!S.db) return fail(ERR_NOT_OPEN, file);
@@ -188,11 +207,15 @@ int rewrite(int file, const uint8_t* record, int len, bool keep_tail) {
     record = whole.data();
     len = int(whole.size());
   }
-  sqlite3_stmt* s = f.update.get();
+  // SQLite rewrites every index named in SET, changed or not: only the
+  // keys that change are set.
+  const unsigned mask = changed_keys(f, record, len);
+  sqlite3_stmt* s = f.update_some[mask].get();
   if (!s) {
     std::string set = cat({"UPDATE ", quoted(f.table), " SET rec = ?2"});
-    for (size_t i = 0; i < f.keys.size(); ++i) set += cat({", k", num(long(i) + 1), " = ?", num(long(i) + 3)});
-    s = prepare(f.update, cat({set, " WHERE pos = ?1"}));
+    for (size_t i = 0; i < f.keys.size(); ++i)
+      if (mask & (1u << i)) set += cat({", k", num(long(i) + 1), " = ?", num(long(i) + 3)});
+    s = prepare(f.update_some[mask], cat({set, " WHERE pos = ?1"}));
     if (!s) return write_failed(f, sqlite3_errcode(state().db));
   }
   sqlite3_bind_int64(s, 1, f.current_pos);

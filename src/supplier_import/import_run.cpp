@@ -5,13 +5,17 @@
 #include <system_error>
 
 #include "import/record_reader.h"
+#include "platform/clock.h"
 #include "supplier_import/import_targets.h"
 
 namespace supplier_import {
 
 namespace {
 
-constexpr uint64_t PROGRESS_EVERY = 512;
+// The counters are repainted by time, not by records: a screen update
+// costs far more than a record, and records come at very different rates.
+constexpr uint64_t CLOCK_EVERY = 64;  // records between looks at the clock
+constexpr uint64_t REPAINT_MS = 40;
 
 uint64_t total_size(const std::vector<importer::ImportFile>& files) {
   uint64_t total = 0;
@@ -40,11 +44,17 @@ void read_file(const importer::ImportFile& file, importer::FileKind kind, const 
   ++report.files;
   view.file_started(file);
   importer::Record record;
-  uint64_t count = 0;
+  uint64_t count = 0, shown_at = platform::millis();
   for (;;) {
     importer::ReadStatus status = reader.next(record);
     if (status == importer::ReadStatus::End) break;
-    if (++count % PROGRESS_EVERY == 0) view.progress(done_before + reader.bytes_read(), total, report);
+    if (++count % CLOCK_EVERY == 0) {
+      uint64_t now = platform::millis();
+      if (now - shown_at >= REPAINT_MS) {
+        shown_at = now;
+        view.progress(done_before + reader.bytes_read(), total, report);
+      }
+    }
     if (status == importer::ReadStatus::Error) {
       ++report.bad_records;
       view.message(importer::describe(reader.error()));

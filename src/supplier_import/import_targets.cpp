@@ -41,6 +41,11 @@ int text_key(int file, const std::string& key_bytes, uint8_t* key) {
   return store::key_of_fields(file, 1, {{0, key_bytes.data(), int(key_bytes.size())}}, key);
 }
 
+// Whether a line stands for a text module (most texts have none).
+bool has_inserts(const std::vector<importer::TextLine>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const importer::TextLine& l) { return !l.insert_module.empty(); });
+}
+
 }  // namespace
 
 ImportTargets::ImportTargets(const ImportOptions& options, ImportReport& report, ImportView& view)
@@ -367,7 +372,8 @@ void ImportTargets::flush_article_text() {
   if (!article_text_.active) return;
   Collected c = std::move(article_text_);
   article_text_ = {};
-  store_text(store::F_DIMTEXT, supplier_ + padded(c.key, 15), resolve_inserts(c.lines));
+  if (has_inserts(c.lines)) c.lines = resolve_inserts(c.lines);
+  store_text(store::F_DIMTEXT, supplier_ + padded(c.key, 15), c.lines);
   ++report_.article_texts;
   // A text before its article waits for it; one whose article never comes
   // is taken out again at the end.
@@ -378,7 +384,8 @@ void ImportTargets::flush_text_module() {
   if (!text_module_.active) return;
   Collected c = std::move(text_module_);
   text_module_ = {};
-  store_text(store::F_ARTTEXT, supplier_ + padded(c.key, 8), resolve_inserts(c.lines));
+  if (has_inserts(c.lines)) c.lines = resolve_inserts(c.lines);
+  store_text(store::F_ARTTEXT, supplier_ + padded(c.key, 8), c.lines);
   ++report_.text_modules;
   pending_texts_.erase(c.key);
   if (recent_set_.insert(c.key).second) {
@@ -427,14 +434,19 @@ void ImportTargets::store_text(int file, const std::string& key_bytes, const std
   while (count > 0 && lines[count - 1].text.find_first_not_of(' ') == std::string::npos) --count;
   if (count == 0) return delete_text(file, key_bytes);
   std::string bytes = key_bytes;
-  for (size_t i = 0; i < count; ++i) bytes += padded(lines[i].text, TEXT_LINE);
+  bytes.reserve(key_bytes.size() + count * TEXT_LINE);
+  for (size_t i = 0; i < count; ++i) {
+    size_t at = bytes.size();
+    bytes.append(lines[i].text, 0, TEXT_LINE);
+    bytes.resize(at + TEXT_LINE, ' ');
+  }
   if (bytes.size() > size_t(store::MAX_VARIABLE_RECORD)) bytes.resize(size_t(store::MAX_VARIABLE_RECORD) / TEXT_LINE * TEXT_LINE);
-  uint8_t key[store::KEY_BUFFER_SIZE] = {};
-  uint8_t scratch[store::WORK_RECORD_SIZE];
-  if (text_key(file, key_bytes, key) <= 0) return write_failed("Text-Fehler");
   // Most texts are new: added at once, replaced only when the key is taken.
   int rc = store::add_variable_record(file, bytes.data(), int(bytes.size()));
   if (rc == store::ERR_DUPLICATE_KEY) {
+    uint8_t key[store::KEY_BUFFER_SIZE] = {};
+    uint8_t scratch[store::WORK_RECORD_SIZE];
+    if (text_key(file, key_bytes, key) <= 0) return write_failed("Text-Fehler");
     rc = store::read_equal(store::key_number(file, 1), key, scratch);
     if (rc == 0) rc = store::rewrite_variable_record(file, bytes.data(), int(bytes.size()));
   }

@@ -138,6 +138,45 @@ TEST_F(Operations, AddRewriteDeleteKeepEveryKeyRight) {
   EXPECT_EQ(store::add_record(42, r.data()), store::ERR_BAD_FILE);
 }
 
+// Inside a batch a rewrite sets only the keys that change: each change,
+// alone or together, must still move the record in exactly its indexes.
+TEST_F(Operations, RewritesInABatchMoveTheRecordInTheKeysThatChange) {
+  struct Change {
+    const char* no;
+    const char* group;
+    const char* text;
+  };
+  ASSERT_EQ(store::read_equal(30, number("A00040").data(), r.data()), 0);  // read before the batch
+  ASSERT_EQ(store::begin_batch(), 0);
+  const char* at = "A00040";
+  for (Change c : {Change{"A00040", "C", "Nagel"}, {"A00040", "C", "Anker"}, {"A00040", "A", "Anker"},
+                   {"A00041", "A", "Anker"}, {"A00042", "D", "Zwinge"}}) {
+    ASSERT_EQ(store::read_equal(30, number(at).data(), r.data()), 0) << at;
+    Bytes changed = fx::rec(LEN, {{0, c.no}, {6, c.group}, {12, c.text}});
+    ASSERT_EQ(store::rewrite_record(3, changed.data()), 0) << c.no;
+    at = c.no;
+    EXPECT_EQ(fx::walk(30, 0, 6).size(), 6u);
+    ASSERT_EQ(store::set_first(31, group_key(c.group).data(), r.data(), 1), 0) << c.no;
+    bool in_group = false;
+    for (int n = 0; n < 6 && !in_group; ++n) {
+      in_group = fx::text(r, 0, 6) == c.no;
+      if (store::set_next(31, r.data()) != 0) break;
+    }
+    EXPECT_TRUE(in_group) << c.no;
+    Names texts = fx::walk(32, 12, 6);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), fx::text(changed, 12, 6)), 1) << c.no;
+    EXPECT_EQ(texts.size(), 6u);
+  }
+  // A refused rewrite leaves the record as it was, and the next one is whole.
+  Bytes onto = fx::rec(LEN, {{0, "A00010"}, {6, "D"}, {12, "Zwinge"}});
+  EXPECT_EQ(store::rewrite_record(3, onto.data()), store::ERR_DUPLICATE_KEY);
+  Bytes back = fx::rec(LEN, {{0, "A00042"}, {6, "C"}, {12, "Nagel"}});
+  ASSERT_EQ(store::rewrite_record(3, back.data()), 0);
+  ASSERT_EQ(store::end_batch(), 0);
+  EXPECT_EQ(fx::walk(31, 0, 6), (Names{"A00020", "A00060", "A00010", "A00030", "A00050", "A00042"}));
+  EXPECT_EQ(fx::walk(32, 12, 4), (Names{"Bolz", "Dübe"_cp, "Mutt", "Nage", "Sche", "Schr"}));
+}
+
 TEST_F(Operations, PrefixScansStopAtBothEndsOfThePrefix) {
   auto forward = [&](const char* prefix, int n) {
     Names got;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "../input/input_fixture.h"
+#include "platform/clock.h"
 #include "platform/headless.h"
 #include "shell/process_wiring.h"
 #include "supplier_import/import_screens.h"
@@ -34,6 +35,25 @@ struct KillingView : supplier_import::ImportView {
     if (++articles == 1234) raise(SIGKILL);
   }
 };
+
+// The counters are repainted when time has passed, whatever the number of
+// records, and once at the end of each file.
+TEST_F(ImportTest, CountersAreRepaintedByTimeNotByRecords) {
+  struct Counting : supplier_import::ImportView {
+    int repaints = 0;
+    void progress(uint64_t, uint64_t, const supplier_import::ImportReport&) override { ++repaints; }
+  };
+  write("DATANORM.001", articles_with_texts(640));  // with its header 1,281 records: 20 looks at the clock
+  uint64_t now = 0, step = 0;
+  platform::set_millis_source([&] { return now += step; });
+  for (auto [ms, repaints] : {std::pair{0, 1}, {40, 21}, {20, 11}}) {
+    step = uint64_t(ms);
+    Counting view;
+    (void)supplier_import::run_datanorm(options(), view);  // the counters are what is looked at
+    EXPECT_EQ(view.repaints, repaints) << ms << " ms per look";
+  }
+  platform::set_millis_source(nullptr);
+}
 
 TEST_F(ImportTest, KilledImportLeavesWholeArticlesWithTheirTexts) {
   write("DATANORM.001", articles_with_texts(3000));
