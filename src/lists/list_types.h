@@ -1,6 +1,7 @@
 #pragma once
 // The lists by type number as the menus start them, and the pieces their
 // definitions share.
+#include <functional>
 #include <string>
 
 #include "lists/list_engine.h"
@@ -47,4 +48,9 @@ double labour_minute_rate(const CompanyValues& c);
 // prints a division by nothing).
 double ratio_or_zero(double value, double count);
 
+}  // namespace lists
+
+namespace lists {
+// The matchcode list into the open job; the number of keys printed.
+int print_matchcode_index(int which, const std::function<bool()>& stop_requested);
 }  // namespace lists
