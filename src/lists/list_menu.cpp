@@ -64,9 +64,13 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
   s.key_slot = list.orders.empty() ? 1 : list.orders.front().key_slot;
   if (list.orders.size() >= 2) {
     int choice = 0;
+    const int depth = ui::window_depth();
     do {
       choice = ui::pull_down_menu(ORDER_MENU, 2, 1, 8, 25, 0, 8000);
-      ui::close_window();  // the menu leaves its window to the caller
+      // The menu leaves its window to the caller; a tool reached from it by
+      // a function key may have left one more: the screen is given back as
+      // it was before the menu either way.
+      while (ui::window_depth() > depth) ui::close_window();
       if (choice == ui::MENU_CANCEL) return false;
     } while (choice != 1 && choice != 2);  // sideways keys have no neighbour menu here
     s.key_slot = list.orders[size_t(choice - 1)].key_slot;

@@ -54,3 +54,27 @@ TEST_F(ListMenuTest, ARunFromTheMenuWritesTheCsvFile) {
 
 }  // namespace
 }  // namespace lists_test
+
+namespace lists_test {
+namespace {
+
+TEST_F(ListMenuTest, PrinterAndScreenRunsLeaveNoWindow) {
+  add(F_RABATT, {{slots::rabatt::RABATTGRUPPE, "R1"}, {slots::rabatt::TEXT, "Kabel"}, {slots::rabatt::LIEFERANT, "00001"}});
+  for (int out : {'D', 'B'}) {
+    Script s({ENTER, ENTER, out, ENTER, ESC, ESC, ESC, ESC});
+    shell::run_action({shell::Action::LIST, 71}, "Eintrag");
+    EXPECT_EQ(ui::window_depth(), 0) << char(out);
+  }
+  add_customer(1, "Meier");
+  {
+    Script s({ENTER, ENTER, ENTER, ENTER, ESC, ESC, ESC, ESC});
+    shell::run_action({shell::Action::LIST, 2}, "Eintrag");
+    EXPECT_EQ(ui::window_depth(), 0) << "labels";
+  }
+  Script s({'J', ESC, ESC, ESC});
+  shell::run_action({shell::Action::MATCHCODE_LIST, 1}, "Eintrag");
+  EXPECT_EQ(ui::window_depth(), 0);
+}
+
+}  // namespace
+}  // namespace lists_test
