@@ -2,6 +2,8 @@
 // at every page foot, the matchcode filter and the key range.
 #include "lists_fixture.h"
 #include "master/text_record.h"
+#include "slots/ajumbo.h"
+#include "slots/aparams.h"
 
 namespace lists_test {
 namespace {
@@ -115,6 +117,40 @@ TEST_F(ListsTest, ServiceTextListPagesALongTextByItself) {
   EXPECT_NE(pages[0].find("Zeile 50 "), std::string::npos);
   EXPECT_NE(pages[1].find("Zeile 70 "), std::string::npos);
   for (const auto& line : lines_of(pages[0])) EXPECT_EQ(line.find("Zeile 60 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lists_test
+
+namespace lists_test {
+namespace {
+
+TEST_F(ListsTest, JumboListsCostTheirComponentsAndNameTheMissingOnes) {
+  set_double(F_APARAMS, slots::aparams::MINUTENSATZ, 1.0);
+  set_double(F_APARAMS, slots::aparams::GEMEINKOSTEN1, 10.0);
+  set_double(F_APARAMS, slots::aparams::GEMEINKOSTEN2, 0.0);
+  set_double(F_APARAMS, slots::aparams::MATERIALKOSTEN, 20.0);
+  ASSERT_EQ(write_single_record(F_APARAMS), 0);
+  article("00001", "K1", "Kabel", "MAT", 100.0);
+  ASSERT_EQ(read_article("00001", "K1"), 0);
+  set_double(F_AARTIKEL, A::MINUTEN, 5.0);
+  set_int16(F_AARTIKEL, A::PREISEINHEIT, 10);
+  ASSERT_EQ(rewrite_record(F_AARTIKEL, record_of(F_AARTIKEL)), 0);
+  namespace J = slots::ajumbo;
+  add(F_AJUMBO, {{J::NUMMER, "J1"}, {J::TEXT, "Steckdose setzen"}, {J::ARTIKEL01, "K1"}, {J::LIEFERANT01, "00001"},
+                 {J::ARTIKEL02, "FEHLT"}, {J::LIEFERANT02, "00001"}},
+      {{J::MENGE01, 2.0}});
+  add(F_AJUMBO, {{J::NUMMER, "J2"}, {J::TEXT, "Vollstaendig"}, {J::ARTIKEL01, "K1"}, {J::LIEFERANT01, "00001"}},
+      {{J::MENGE01, 1.0}});
+  // Material (100 + 20 %) / 10 × 2 = 24.00; labour 5 min × 1.00 + 10 % = 5.50.
+  std::string out = printout(20);
+  EXPECT_NE(out.find("     2.000      " + std::string(44, ' ') + "     24.00      5.50\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("FEHLT           -----> Artikel ist nicht vorhanden <-----\n"), std::string::npos);
+  out = printout(22);
+  EXPECT_EQ(last_run.records, 1);
+  EXPECT_NE(out.find("Jumbo J1 "), std::string::npos);
+  EXPECT_EQ(out.find("Jumbo J2 "), std::string::npos);
+  EXPECT_EQ(count_of(out, "Artikel ist nicht vorhanden"), 1);
 }
 
 }  // namespace
