@@ -135,7 +135,7 @@ void journal_head(ReportRun& run, const std::string& company) {
   run.write(std::string(MARGIN) + boxed("|Name                                    |  Brutto  | Retouren |Konto|Rech.~Nr|L| Datum  |  G~Konto  |Bez.am  |durch          |\n"));
   rule(run, char(0xC3), char(0xC4), char(0xC5), char(0xB4));
   if (run.page > 1) {
-    sum_row(run, "\xDC" "bertrag von Seite ", run.page - 1);
+    sum_row(run, "\x9A" "bertrag von Seite ", run.page - 1);
     double_rule(run);
   }
 }
@@ -145,9 +145,9 @@ void journal_end(ReportRun& run, bool final) {
   if (final) {
     sum_row(run, nullptr, -1);
   } else {
-    sum_row(run, "\xDC" "bertrag von Seite ", run.page);
+    sum_row(run, "\x9A" "bertrag von Seite ", run.page);
     double_rule(run);
-    sum_row(run, "\xDC" "bertrag auf Seite ", run.page + 1);
+    sum_row(run, "\x9A" "bertrag auf Seite ", run.page + 1);
   }
   box_bottom(run);
   run.write("\f");
