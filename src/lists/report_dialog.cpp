@@ -1,0 +1,154 @@
+// The dialog and the output stream of the order and receivables lists.
+#include "lists/report_dialog.h"
+
+#include <cstring>
+#include <string>
+
+#include "lists/order_lists.h"
+#include "lists/receivable_lists.h"
+#include "print/print_engine.h"
+#include "print/printer_controls.h"
+#include "slots/aparams.h"
+#include "store/dictionary.h"
+#include "store/file_table.h"
+#include "ui/box_scope.h"
+#include "ui/input.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace lists {
+
+namespace {
+
+constexpr int KEY_ESC = 27;
+
+const char* title_of(int type) {
+  switch (type) {
+    case 40: return " 9 Liste der offenen Kundenforderungen";
+    case 41: return "21 Rechnungsjournal";
+    case 60: return "10 Angebots - Liste";
+    default: return "11 Auftrags - Liste";
+  }
+}
+
+// One entry of `width` characters at (row, col); false on ESC.
+bool edit_entry(char* buffer, int row, int col, int width, int type = ui::FIELD_UPPER) {
+  ui::FieldSpec f;
+  f.data = buffer;
+  f.row = int16_t(row);
+  f.column = int16_t(col);
+  f.type = int16_t(type);
+  f.width = int16_t(width);
+  return ui::edit_field(f) != ui::EDIT_ESC;
+}
+
+std::string trimmed(const char* s, size_t n) {
+  std::string t(s, strnlen(s, n));
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+}  // namespace
+
+bool is_order_or_receivable_list(int type) { return type == 40 || type == 41 || type == 60 || type == 61; }
+
+bool ask_report_selection(int type, ReportSelection& sel) {
+  ui::BoxScope box;
+  if (!box.open(4, 8, 18, 72, 15, 1, 1, false, 1)) return false;
+  ui::set_cursor(1, 4);
+  ui::write_text(title_of(type));
+
+  static const char* const ORDER_MENU[] = {"", "Nach    Nummer     sortiert", "Nach Name/Bezeich. sortiert"};
+  int choice = ui::pull_down_menu(ORDER_MENU, 2, 1, 7, 24, 0, 0);
+  ui::close_window();
+  if (choice == ui::MENU_CANCEL) return false;
+  sel.key_slot = choice == 2 ? 2 : 1;
+  const int width = sel.key_slot == 1 ? 6 : 40;
+
+  char from[41], to[41];
+  std::memset(from, ' ', sizeof from);
+  std::memset(to, ' ', sizeof to);
+  from[width] = to[width] = '\0';
+  ui::set_cursor(5, 2);
+  ui::write_text("von : ");
+  ui::set_cursor(7, 2);
+  ui::write_text("bis : ");
+  if (!edit_entry(from, 5, 8, width, sel.key_slot == 1 ? ui::FIELD_UPPER : ui::FIELD_TEXT)) return false;
+  if (!edit_entry(to, 7, 8, width, sel.key_slot == 1 ? ui::FIELD_UPPER : ui::FIELD_TEXT)) return false;
+  sel.from = trimmed(from, sizeof from);
+  sel.to = trimmed(to, sizeof to);
+
+  if (type == 40 || type == 41) {
+    // The month comes with a year of the user's choice (today's by
+    // default), so a list of an earlier year can still be printed.
+    char month[3] = "  ", year[5] = "    ";
+    int day = 0, y = 0;
+    (void)head_date(sel.today, day, y);
+    const std::string this_year = std::to_string(y % 10000);
+    if (this_year.size() == 4) std::memcpy(year, this_year.data(), 4);
+    ui::set_cursor(9, 2);
+    ui::write_text("F\x81r Monat 01 - 12 : ");
+    ui::set_cursor(9, 30);
+    ui::write_text("Jahr : ");
+    for (;;) {
+      if (!edit_entry(month, 9, 22, 2)) return false;
+      if (!edit_entry(year, 9, 37, 4)) return false;
+      if (parse_month_filter(month, year, sel.month)) break;
+      (void)ui::show_error_text("Monat 01 bis 12 und Jahr mit vier Ziffern eingeben");
+    }
+  }
+
+  if (type == 41) {
+    sel.screen = false;  // the journal always goes to paper
+    return true;
+  }
+  ui::set_cursor(11, 2);
+  ui::write_text("Ausgabe  D = Drucker  B = Bildschirm : ");
+  for (;;) {
+    char mode[2] = "D";
+    if (!edit_entry(mode, 11, 41, 1)) return false;
+    if (mode[0] == 'D' || mode[0] == 'B') {
+      sel.screen = mode[0] == 'B';
+      return true;
+    }
+  }
+}
+
+void run_order_or_receivable_list(int type, const char* today) {
+  ReportSelection sel;
+  sel.today = today ? std::string(today, strnlen(today, 8)) : "        ";
+  if (!ask_report_selection(type, sel)) return;
+
+  print::JobTitle job{title_of(type), "", sel.today};
+  if (print::select_printer(sel.screen ? 9 : 1, job) != print::PRINT_OK) return;
+  if (!sel.screen) print::send_printer_control(print::control::LINE_END);
+
+  ReportRun run;
+  run.sel = sel;
+  run.emit = [](std::string_view text) { print::print_text(text); };
+  run.stop = [] {
+    if (!ui::key_available() || ui::read_key() != KEY_ESC) return false;
+    return ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
+  };
+  {
+    ui::BoxScope box;
+    if (!sel.screen && box.open(10, 24, 13, 56, 15, 4, 1, false, 1)) {
+      ui::set_cursor(0, 1);
+      ui::write_text("  Mit der ESC-Taste k\x94nnen   ");
+      ui::set_cursor(1, 1);
+      ui::write_text("   Sie den Druck abbrechen   ");
+    }
+    switch (type) {
+      case 40: (void)print_open_items(run); break;
+      case 41: (void)print_booking_journal(run, store::get_text(store::F_APARAMS, slots::aparams::FIRMA1)); break;
+      default:
+        (void)print_order_list(run, type, store::get_double(store::F_APARAMS, slots::aparams::MONATSUMSATZ));
+        break;
+    }
+  }
+  // What was printed before an early end stays printed.
+  (void)print::finish_printout(true);
+}
+
+}  // namespace lists
