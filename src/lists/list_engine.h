@@ -111,14 +111,22 @@ struct ListDefinition {
   bool double_rule_after_closing = false;
   int paper_page_length = 60;
   int screen_page_length = 17;
-  // Key widths the range compares (first/last are padded to this).
-  int key_length = 0;
+  // The orders a list can be walked in (selection.key_slot picks one by
+  // its key slot): the field that carries the key and how many characters
+  // of it the range compares. Files scoped by supplier are walked within
+  // the current supplier.
+  struct Order {
+    int key_slot = 1;
+    int field_slot = 0;
+    int width = 0;
+  };
+  std::vector<Order> orders;
 
-  // The record is in `record` (the file's record length). Return false to
-  // leave it out (prints nothing, counts nothing).
-  std::function<bool(const void* record, const ListSelection&)> passes;
+  // The record is the file's working record (store::record_of(file)) in
+  // each callback. False leaves it out (prints nothing, counts nothing).
+  std::function<bool(const ListSelection&)> passes;
   // Prints one record's block and adds to the sums.
-  std::function<void(const void* record, ListPage&, RunningSums&)> print_record;
+  std::function<void(ListPage&, RunningSums&)> print_record;
   // The closing line(s) with the sums: at every page foot on paper (final
   // false) and once at the end (final true).
   std::function<void(ListPage&, const RunningSums&, bool final)> print_closing;
@@ -129,7 +137,7 @@ struct ListDefinition {
 
   // CSV: the columns and one row per record that passes (empty: no CSV).
   std::vector<CsvColumn> csv_columns;
-  std::function<void(const void* record, CsvRow&)> csv_row;
+  std::function<void(CsvRow&)> csv_row;
 };
 
 // How a run talks to the user: progress after each record, and whether ESC

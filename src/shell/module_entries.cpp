@@ -7,6 +7,7 @@
 
 #include "articles/article_tools.h"
 #include "articles/stock_movements.h"
+#include "lists/list_menu.h"
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
@@ -74,8 +75,14 @@ void print_batch(int) { module_not_in_this_build(); }
 void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
 void order_overview() { module_not_in_this_build(); }
-void run_list(int) { module_not_in_this_build(); }
-void print_matchcode_list(int) { module_not_in_this_build(); }
+void run_list(int type) {
+  if (lists::runs_list(type)) {
+    lists::run_list(type);
+  } else {
+    module_not_in_this_build();
+  }
+}
+void print_matchcode_list(int which) { lists::print_matchcode_list(which); }
 void enter_payments(int) { module_not_in_this_build(); }
 void dunning(int) { module_not_in_this_build(); }
 void period_closing(int) { module_not_in_this_build(); }

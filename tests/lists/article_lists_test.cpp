@@ -1,0 +1,98 @@
+// The article lists: price slot and label, stock limits, inventory value
+// at every page foot, the matchcode filter and the key range.
+#include "lists_fixture.h"
+
+namespace lists_test {
+namespace {
+
+TEST_F(ListsTest, SalePrice2ListTakesSlot7AndItsLabel) {
+  article("00001", "A1", "Kabel", "MAT", 1.00);
+  ASSERT_EQ(read_article("00001", "A1"), 0);
+  set_double(F_AARTIKEL, A::VK1, 11.11);
+  set_double(F_AARTIKEL, A::VK2, 22.22);
+  set_double(F_AARTIKEL, A::VK3, 33.33);
+  ASSERT_EQ(rewrite_record(F_AARTIKEL, record_of(F_AARTIKEL)), 0);
+  std::string out = printout(15);
+  EXPECT_NE(out.find(pad("Artikel Nr.       Bezeichnung", 70) + "VK- Preis 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(pad("A1", 15) + " - " + pad("Kabel", 50) + "     22.22\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("11.11"), std::string::npos);
+  EXPECT_EQ(out.find("33.33"), std::string::npos);
+}
+
+TEST_F(ListsTest, StockCloseToNothingIsLeftOutOfTheInventory) {
+  struct Case {
+    const char* nr;
+    double stock;
+    bool listed;
+  } cases[] = {{"S005", 0.005, false}, {"S020", 0.02, true}, {"SNEG005", -0.005, false},
+               {"SNEG2", -2.0, true},  {"SZERO", 0.0, false}};
+  for (const auto& c : cases) stock_article(c.nr, c.stock, 10.0);
+  for (int type : {12, 18}) {
+    std::string out = printout(type);
+    for (const auto& c : cases)
+      EXPECT_EQ(out.find(pad(c.nr, 15) + "   Artikel") != std::string::npos, c.listed) << type << " " << c.nr;
+  }
+}
+
+TEST_F(ListsTest, InventoryValueUsesThePriceUnitAndIsSummed) {
+  stock_article("P1", 3.0, 250.0, 100);  // 2.50 per piece
+  stock_article("P2", 2.0, 4.0);
+  std::string out = printout(12);
+  EXPECT_NE(out.find("MAT " + std::string(36, ' ') + "     2.50 DM     3.00 Stck       7.50 DM\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Gesamtlagerwert           15.50 DM\n═══"), std::string::npos);
+  EXPECT_DOUBLE_EQ(last_run.sums[0], 15.5);
+}
+
+TEST_F(ListsTest, InventoryTotalStandsAtTheFootOfEveryPage) {
+  // Each article prints three lines (number, value, rule): 21 pass 60.
+  for (int i = 0; i < 45; ++i) stock_article("N" + std::to_string(100 + i), 1.0, 1.0);
+  std::string out = printout(12);
+  auto pages = pages_of(out);
+  ASSERT_EQ(pages.size(), 3u) << out;
+  const char* sums[] = {"Gesamtlagerwert           21.00 DM", "Gesamtlagerwert           42.00 DM",
+                        "Gesamtlagerwert           45.00 DM"};
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_EQ(count_of(pages[p], "Gesamtlagerwert"), 1) << p;
+    EXPECT_NE(pages[p].find(sums[p]), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Seite " + std::to_string(p + 1) + "\n"), std::string::npos) << p;
+  }
+}
+
+TEST_F(ListsTest, RangeAndMatchcodeFilterChooseTheArticles) {
+  for (const char* nr : {"A1", "B1", "C1", "D1"}) article("00001", nr, std::string("Text ") + nr, "MAT", 1.0);
+  article("00002", "B2", "Fremd", "MAT", 1.0);
+  ASSERT_EQ(read_article("00001", "C1"), 0);
+  set_text(F_AARTIKEL, A::MATCHCODE, "KABEL");
+  ASSERT_EQ(rewrite_record(F_AARTIKEL, record_of(F_AARTIKEL)), 0);
+  lists::ListSelection s;
+  s.first = "B";
+  s.last = "C1";
+  std::string out = printout(14, s);
+  EXPECT_EQ(out.find("A1 "), std::string::npos);
+  EXPECT_NE(out.find("B1 "), std::string::npos);
+  EXPECT_NE(out.find("C1 "), std::string::npos);
+  EXPECT_EQ(out.find("D1 "), std::string::npos);
+  EXPECT_EQ(out.find("Fremd"), std::string::npos) << "another supplier's article";
+  s = {};
+  s.filter = "KABEL";
+  out = printout(14, s);
+  EXPECT_EQ(last_run.records, 1);
+  EXPECT_NE(out.find("C1 "), std::string::npos);
+  // By description the other supplier's articles stay out too.
+  s = {};
+  s.key_slot = 2;
+  out = printout(14, s);
+  EXPECT_EQ(last_run.records, 4);
+  EXPECT_EQ(out.find("Fremd"), std::string::npos);
+}
+
+TEST_F(ListsTest, ListHeadShowsTheProgramsDate) {
+  std::string out = printout(13);
+  EXPECT_NE(out.find(" " + pad(" 5 Artikel - Preisliste", 40) + "    vom    5.     März  2026  Seite 1\n"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
+}  // namespace lists_test
