@@ -8,12 +8,14 @@
 #include "articles/article_tools.h"
 #include "articles/stock_movements.h"
 #include "lists/list_menu.h"
+#include "lists/report_dialog.h"
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
 #include "platform/cp437.h"
 #include "print/aufmass_spool.h"
 #include "shell/shell_state.h"
+#include "shell/today.h"
 #include "supplier_import/import_screens.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
@@ -76,7 +78,9 @@ void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
 void order_overview() { module_not_in_this_build(); }
 void run_list(int type) {
-  if (lists::runs_list(type)) {
+  if (lists::is_order_or_receivable_list(type)) {
+    lists::run_order_or_receivable_list(type, today_date());
+  } else if (lists::runs_list(type)) {
     lists::run_list(type);
   } else {
     module_not_in_this_build();
