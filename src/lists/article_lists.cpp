@@ -54,8 +54,11 @@ void text_lines(ListPage& p, int text_file, const std::string& key) {
   master::TextRecord tr;
   if (!master::init_text(tr, text_file, key.data(), int(key.size()))) return;
   if (master::read_text(tr) != 0) return;  // no text: nothing to list
-  for (int i = 1; i <= tr.lines(); ++i)
+  for (int i = 1; i <= tr.lines(); ++i) {
+    // A long text pages by itself.
+    if (p.line_count() > 55) p.new_page();
     p.printf("                  %-50.50s\n", std::string(reinterpret_cast<const char*>(tr.line(i)), size_t(tr.width)).c_str());
+  }
 }
 
 std::string supplier_prefix() {

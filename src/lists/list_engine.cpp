@@ -42,6 +42,10 @@ void ListPage::rule(unsigned char c, int width) {
 
 void ListPage::form_feed() { print::out_form_feed(); }
 
+void ListPage::new_page() {
+  if (new_page_) new_page_();
+}
+
 const char* month_name(int month) {
   static const char* const NAMES[12] = {"Januar", "Februar", "M\x84rz",     "April",   "Mai",      "Juni",
                                         "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
@@ -82,6 +86,11 @@ class ListRun {
   }
 
   RunResult go() {
+    page_.new_page_ = [this] {
+      page_.form_feed();
+      ++page_.page_;
+      head();
+    };
     if (list_.head_on_first_page) head();
     walk_list_range(list_, selection_, [&] { return record(); });
     if (!result_.stopped && list_.closing_at_end) closing(true);

@@ -47,6 +47,9 @@ class ListPage {
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void rule(unsigned char c = 0xC4, int width = 80);  // width × c, line end
   void form_feed();
+  // Within a record that runs long (a long text): a form feed and the head
+  // of a new page now, without the closing line.
+  void new_page();
   int line_count() const { return lines_; }
   int page_no() const { return page_; }
   bool on_paper() const { return paper_; }
@@ -56,6 +59,7 @@ class ListPage {
   int lines_ = 0;
   int page_ = 1;
   bool paper_ = true;
+  std::function<void()> new_page_;
 };
 
 // One CSV column: its name in the header row.

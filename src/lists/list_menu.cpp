@@ -63,8 +63,12 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
   csv = false;
   s.key_slot = list.orders.empty() ? 1 : list.orders.front().key_slot;
   if (list.orders.size() >= 2) {
-    int choice = ui::pull_down_menu(ORDER_MENU, 2, 1, 8, 25, 0, 8000);
-    if (choice == ui::MENU_CANCEL || choice < 1) return false;
+    int choice = 0;
+    do {
+      choice = ui::pull_down_menu(ORDER_MENU, 2, 1, 8, 25, 0, 8000);
+      ui::close_window();  // the menu leaves its window to the caller
+      if (choice == ui::MENU_CANCEL) return false;
+    } while (choice != 1 && choice != 2);  // sideways keys have no neighbour menu here
     s.key_slot = list.orders[size_t(choice - 1)].key_slot;
   }
   int width = 15;

@@ -1,6 +1,7 @@
 // The article lists: price slot and label, stock limits, inventory value
 // at every page foot, the matchcode filter and the key range.
 #include "lists_fixture.h"
+#include "master/text_record.h"
 
 namespace lists_test {
 namespace {
@@ -92,6 +93,28 @@ TEST_F(ListsTest, ListHeadShowsTheProgramsDate) {
   EXPECT_NE(out.find(" " + pad(" 5 Artikel - Preisliste", 40) + "    vom    5.     März  2026  Seite 1\n"),
             std::string::npos)
       << out;
+}
+
+}  // namespace
+}  // namespace lists_test
+
+namespace lists_test {
+namespace {
+
+TEST_F(ListsTest, ServiceTextListPagesALongTextByItself) {
+  article("00001", "L1", "Leistung", "LOHN", 0);
+  const int width = master::text_line_width(F_DIMTEXT);
+  ASSERT_GT(width, 0);
+  std::string lines;
+  for (int i = 1; i <= 70; ++i) lines += pad("Zeile " + std::to_string(i), size_t(width));
+  text("00001", "L1", lines);
+  std::string out = printout(11);
+  auto pages = pages_of(out);
+  ASSERT_EQ(pages.size(), 2u) << out;
+  EXPECT_NE(pages[1].find("Seite 2\n"), std::string::npos);
+  EXPECT_NE(pages[0].find("Zeile 50 "), std::string::npos);
+  EXPECT_NE(pages[1].find("Zeile 70 "), std::string::npos);
+  for (const auto& line : lines_of(pages[0])) EXPECT_EQ(line.find("Zeile 60 "), std::string::npos);
 }
 
 }  // namespace
