@@ -2,8 +2,11 @@
 #include "lists/receivable_lists.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "lists/list_engine.h"
 #include "slots/akunden.h"
 #include "slots/arebu.h"
 #include "store/dictionary.h"
@@ -181,7 +184,87 @@ void journal_row(ReportRun& run) {
   run.printf("%s%-15.15s%s\n", boxed("|").c_str(), text(r::ZAHLUNGSNOTIZ).c_str(), boxed("|").c_str());
 }
 
+bool journal_listed(const ReportSelection& sel) {
+  const std::string date = text(r::RECHNUNGSDATUM);
+  return sel.month.month > 0 ? date_in_month(date.c_str(), sel.month) : date_in_year(date.c_str(), sel.month.year);
+}
+
+// One CSV file of the receivables in the range that `listed` takes.
+bool write_receivables_csv(const ReportSelection& sel, const std::string& path, std::string& error, long* rows,
+                           const std::vector<CsvColumn>& columns, const std::function<bool()>& listed,
+                           const std::function<void(CsvRow&)>& fill) {
+  CsvWriter csv;
+  if (!csv.open(path, columns)) {
+    error = "Die Datei " + path + " kann nicht angelegt werden";
+    return false;
+  }
+  CsvRow row;
+  (void)walk_key_range(store::F_AREBU, sel, [&] {
+    if (!listed()) return true;
+    row.clear();
+    fill(row);
+    csv.write(row);
+    return true;
+  });
+  if (rows) *rows = csv.rows();
+  if (!csv.close()) {
+    error = "Die Datei " + path + " konnte nicht vollst\x84ndig geschrieben werden";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool write_open_items_csv(const ReportSelection& sel, const std::string& path, std::string& error, long* rows) {
+  return write_receivables_csv(
+      sel, path, error, rows,
+      {{"Rechnungsnummer"}, {"Auftragsnummer"}, {"Rechnungsdatum"}, {"Kundennummer"}, {"Name"}, {"Stra\xC3\x9F" "e"},
+       {"Ort"}, {"Netto"}, {"MwSt"}, {"Brutto"}, {"Skonto"}, {"Offen"}, {"Erledigt"}, {"Zahlungsdatum"},
+       {"Zahlungsart"}},
+      [&] { return open_item_listed(sel); },
+      [](CsvRow& row) {
+        row.text(text(r::RECHNUNGSNR));
+        row.text(text(r::AUFTRAGSNR));
+        row.text(text(r::RECHNUNGSDATUM));
+        row.text(text(r::KUNDENNR));
+        row.text(text(r::KUNDENNAME));
+        const bool found = read_customer();
+        row.text(found ? store::get_text(store::F_AKUNDEN, slots::akunden::STRASSE) : "");
+        row.text(found ? store::get_text(store::F_AKUNDEN, slots::akunden::ORT) : "");
+        for (int slot : {r::NETTO_RABATT, r::MWST, r::RECHNUNGSBETRAG, r::SKONTO, r::OFFEN}) row.number(amount(slot));
+        row.text(text(r::ERLEDIGT));
+        row.text(text(r::ZAHLUNGSDATUM));
+        row.text(text(r::ZAHLUNGSNOTIZ));
+      });
+}
+
+bool write_journal_csv(const ReportSelection& sel, const std::string& path, std::string& error, long* rows) {
+  return write_receivables_csv(
+      sel, path, error, rows,
+      {{"Name"}, {"Brutto"}, {"Retouren"}, {"Konto"}, {"Rechnungsnummer"}, {"Lieferung"}, {"Datum"}, {"Referenz"},
+       {"Bezahlt am"}, {"Zahlungsart"}},
+      [&] { return journal_listed(sel); },
+      [](CsvRow& row) {
+        row.text(text(r::KUNDENNAME));
+        const double total = amount(r::RECHNUNGSBETRAG);
+        if (total < 0) {
+          row.text("");
+          row.number(amount(r::ZAHLBETRAG));
+        } else {
+          row.number(total);
+          row.text("");
+        }
+        row.text(read_customer() ? store::get_text(store::F_AKUNDEN, slots::akunden::KONTO) : text(r::KUNDENNR));
+        const std::string invoice = text(r::RECHNUNGSNR);
+        row.text(invoice[0] == 'R' ? text(r::AUFTRAGSNR) : invoice);
+        row.text(text(r::RECHNUNGSART)[0] == 'L' ? "L" : "");
+        row.text(text(r::RECHNUNGSDATUM));
+        row.text(text(r::REFERENZ));
+        row.text(text(r::ZAHLUNGSDATUM));
+        row.text(text(r::ZAHLUNGSNOTIZ));
+      });
+}
 
 bool print_open_items(ReportRun& run) {
   open_head(run);
@@ -204,10 +287,7 @@ bool print_booking_journal(ReportRun& run, const std::string& company) {
   head(run);
   run.lines = 0;
   (void)walk_key_range(store::F_AREBU, run.sel, [&] {
-    const std::string date = text(r::RECHNUNGSDATUM);
-    bool listed = run.sel.month.month > 0 ? date_in_month(date.c_str(), run.sel.month)
-                                          : date_in_year(date.c_str(), run.sel.month.year);
-    if (listed) {
+    if (journal_listed(run.sel)) {
       journal_row(run);
       page_after_record(run, JOURNAL_LINES, journal_end, head);
     }

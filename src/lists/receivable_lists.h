@@ -12,4 +12,9 @@ bool print_open_items(ReportRun& run);
 // columns, carried over from page to page. `company` is the company name.
 bool print_booking_journal(ReportRun& run, const std::string& company);
 
+// The same entries as CSV into `path` (one row per entry, named columns);
+// false with `error` when the file could not be written.
+bool write_open_items_csv(const ReportSelection& sel, const std::string& path, std::string& error, long* rows = nullptr);
+bool write_journal_csv(const ReportSelection& sel, const std::string& path, std::string& error, long* rows = nullptr);
+
 }  // namespace lists

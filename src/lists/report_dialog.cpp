@@ -99,17 +99,16 @@ bool ask_report_selection(int type, ReportSelection& sel) {
     }
   }
 
-  if (type == 41) {
-    sel.screen = false;  // the journal always goes to paper
-    return true;
-  }
+  // The journal goes to paper or into a file, never to the screen.
   ui::set_cursor(11, 2);
-  ui::write_text("Ausgabe  D = Drucker  B = Bildschirm : ");
+  ui::write_text(type == 41 ? "Ausgabe  D = Drucker  C = CSV-Datei :" : "Ausgabe  D = Drucker  B = Bildschirm  C = CSV-Datei :");
+  const int col = type == 41 ? 40 : 56;
   for (;;) {
     char mode[2] = "D";
-    if (!edit_entry(mode, 11, 41, 1)) return false;
-    if (mode[0] == 'D' || mode[0] == 'B') {
+    if (!edit_entry(mode, 11, col, 1)) return false;
+    if (mode[0] == 'D' || (mode[0] == 'B' && type != 41) || mode[0] == 'C') {
       sel.screen = mode[0] == 'B';
+      sel.csv = mode[0] == 'C';
       return true;
     }
   }
@@ -119,6 +118,27 @@ void run_order_or_receivable_list(int type, const char* today) {
   ReportSelection sel;
   sel.today = today ? std::string(today, strnlen(today, 8)) : "        ";
   if (!ask_report_selection(type, sel)) return;
+  if (sel.csv) {
+    const std::string name = "LISTE" + std::to_string(type) + ".CSV";
+    std::string error;
+    long rows = 0;
+    bool ok = type == 40   ? write_open_items_csv(sel, name, error, &rows)
+              : type == 41 ? write_journal_csv(sel, name, error, &rows)
+                           : write_order_list_csv(type, sel, name, error, &rows);
+    if (!ok) {
+      (void)ui::show_error_text(error.c_str());
+      return;
+    }
+    ui::BoxScope box;
+    if (box.open(10, 16, 14, 64, 15, 1, 1, false, 1)) {
+      ui::set_cursor(0, 1);
+      ui::write_text(("CSV-Datei " + name + " geschrieben: " + std::to_string(rows) + " Zeilen").c_str());
+      ui::set_cursor(2, 1);
+      ui::write_text("Bitte eine Taste dr\x81" "cken");
+      if (ui::read_key() == 0) (void)ui::read_key();
+    }
+    return;
+  }
 
   print::JobTitle job{title_of(type), "", sel.today};
   if (print::select_printer(sel.screen ? 9 : 1, job) != print::PRINT_OK) return;

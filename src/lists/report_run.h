@@ -16,6 +16,7 @@ struct ReportSelection {
   std::string from, to;    // blank: from the start / to the end
   MonthFilter month;       // lists 40 to 42
   bool screen = false;     // 'B': the viewer, no page breaks
+  bool csv = false;        // 'C': a CSV file in the company directory
   std::string today = "        ";  // "tt.mm.jj", the program's date of today
 };
 

@@ -242,4 +242,30 @@ TEST_F(ListFiles, OrderListCsvReadsBackFieldByField) {
   EXPECT_EQ(lines[2], "000003;Adler;01.12.26;15000,00;2;Neubau Adler");
 }
 
+TEST_F(ListFiles, OpenItemsAndJournalCsvFollowTheirListsFilters) {
+  add_customer(7, "Meier", "Hauptstr. 1", "12345 Dorf");
+  add_receivable("000101", "000011", 7, "Meier", "10.03.26", 119.0, true);
+  add_receivable("000102", "000012", 7, "Meier", "11.03.99", -238.0, false);
+  add_receivable("000103", "000013", 9, "Unbekannt", "12.03.26", 357.0, false);
+  std::string error;
+  long rows = 0;
+  ASSERT_TRUE(lists::write_open_items_csv({}, "OP.CSV", error, &rows)) << error;
+  EXPECT_EQ(rows, 2);
+  const std::string open = testenv::file_bytes("OP.CSV");
+  EXPECT_NE(open.find("\r\n000102;000012;11.03.99;    7;Meier;Hauptstr. 1;12345 Dorf;-200,00;-38,00;-238,00;0,00;-238,00;N;;\r\n"),
+            std::string::npos)
+      << open;
+  EXPECT_NE(open.find("\r\n000103;000013;12.03.26;    9;Unbekannt;;;300,00;57,00;357,00;0,00;357,00;N;;\r\n"),
+            std::string::npos);
+
+  lists::ReportSelection march26;
+  march26.month = {3, 2026};
+  ASSERT_TRUE(lists::write_journal_csv(march26, "JOURNAL.CSV", error, &rows)) << error;
+  EXPECT_EQ(rows, 2);  // March 1999 is not March 2026
+  const std::string journal = testenv::file_bytes("JOURNAL.CSV");
+  EXPECT_EQ(journal.substr(0, 3 + 21), "\xEF\xBB\xBFName;Brutto;Retouren;");
+  EXPECT_NE(journal.find("\r\nMeier;119,00;;"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("000102"), std::string::npos);
+}
+
 }  // namespace
