@@ -15,10 +15,10 @@
 #include "platform/cp437.h"
 #include "print/aufmass_spool.h"
 #include "shell/shell_state.h"
-#include "shell/today.h"
 #include "supplier_import/import_screens.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
+#include "ui/input_state.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
@@ -79,7 +79,7 @@ void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPO
 void order_overview() { module_not_in_this_build(); }
 void run_list(int type) {
   if (lists::is_order_or_receivable_list(type)) {
-    lists::run_order_or_receivable_list(type, today_date());
+    lists::run_order_or_receivable_list(type, ui::today_text());
   } else if (lists::runs_list(type)) {
     lists::run_list(type);
   } else {
