@@ -1,14 +1,19 @@
 // The dialog and the output stream of the order and receivables lists.
 #include "lists/report_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "documents/order_search.h"
 #include "lists/order_lists.h"
 #include "lists/receivable_lists.h"
+#include "master/record_lookup.h"
 #include "print/print_engine.h"
 #include "print/printer_controls.h"
 #include "slots/aparams.h"
+#include "slots/arebu.h"
+#include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "ui/box_scope.h"
@@ -43,6 +48,40 @@ bool edit_entry(char* buffer, int row, int col, int width, int type = ui::FIELD_
   return ui::edit_field(f) != ui::EDIT_ESC;
 }
 
+// F7 in a range field: the record chosen from the list gives its key
+// value. The journal has no such list.
+bool pick_key(int type, int key_slot, char* buffer, int width) {
+  const bool orders = type == 60 || type == 61;
+  const int file = orders ? store::F_AUFDAT : store::F_AREBU;
+  const int rc = orders ? documents::search_order() : master::browse_records(file, key_slot, 0);
+  if (rc != 0) return false;
+  const int slot = key_slot == 1 ? (orders ? slots::aufdat::AUFTRAGSNR : slots::arebu::RECHNUNGSNR)
+                                 : (orders ? slots::aufdat::NAME : slots::arebu::KUNDENNAME);
+  const std::string value = store::get_text(file, slot);
+  std::memset(buffer, ' ', size_t(width));
+  std::memcpy(buffer, value.data(), std::min(value.size(), size_t(width)));
+  return true;
+}
+
+// A range field with F7 where the list offers one; false on ESC.
+bool edit_range_entry(int type, int key_slot, char* buffer, int row, int col, int width) {
+  for (;;) {
+    ui::FieldSpec f;
+    f.data = buffer;
+    f.row = int16_t(row);
+    f.column = int16_t(col);
+    f.type = int16_t(key_slot == 1 ? ui::FIELD_UPPER : ui::FIELD_TEXT);
+    f.width = int16_t(width);
+    const int result = ui::edit_field(f);
+    if (result == ui::EDIT_ESC) return false;
+    if (result != ui::EDIT_F7 || type == 41) return true;
+    if (pick_key(type, key_slot, buffer, width)) {  // ESC in the list keeps the entry
+      ui::set_cursor(row, col);  // the editor shows an entry only as it is typed
+      ui::write_text_n(buffer, width);
+    }
+  }
+}
+
 std::string trimmed(const char* s, size_t n) {
   std::string t(s, strnlen(s, n));
   while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -74,8 +113,8 @@ bool ask_report_selection(int type, ReportSelection& sel) {
   ui::write_text("von : ");
   ui::set_cursor(7, 2);
   ui::write_text("bis : ");
-  if (!edit_entry(from, 5, 8, width, sel.key_slot == 1 ? ui::FIELD_UPPER : ui::FIELD_TEXT)) return false;
-  if (!edit_entry(to, 7, 8, width, sel.key_slot == 1 ? ui::FIELD_UPPER : ui::FIELD_TEXT)) return false;
+  if (!edit_range_entry(type, sel.key_slot, from, 5, 8, width)) return false;
+  if (!edit_range_entry(type, sel.key_slot, to, 7, 8, width)) return false;
   sel.from = trimmed(from, sizeof from);
   sel.to = trimmed(to, sizeof to);
 

@@ -43,5 +43,14 @@ TEST_F(ReceivableMenuTest, OpenItemsOfAMonthOfAnEarlierCenturyFromTheMenu) {
   EXPECT_EQ(ui::window_depth(), 0);
 }
 
+TEST_F(ReceivableMenuTest, F7InTheRangeTakesTheInvoiceChosenFromTheList) {
+  add(store::F_AREBU, {{r::RECHNUNGSNR, "000007"}, {r::KUNDENNAME, "Meier"}, {r::RECHNUNGSDATUM, "10.03.26"}});
+  Script s({ENTER, ext(platform::SCAN_F7), ENTER, SNAP, ESC});
+  shell::run_action({shell::Action::LIST, 40}, "Eintrag");
+  ASSERT_EQ(s.snapshots.size(), 1u);
+  EXPECT_NE(s.snapshots[0].find("von :►000007◄"), std::string::npos) << s.snapshots[0];
+  EXPECT_EQ(ui::window_depth(), 0);
+}
+
 }  // namespace
 }  // namespace lists_test
