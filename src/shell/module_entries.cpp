@@ -8,6 +8,7 @@
 #include "articles/article_tools.h"
 #include "articles/stock_movements.h"
 #include "lists/list_menu.h"
+#include "lists/report_dialog.h"
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
@@ -17,6 +18,7 @@
 #include "supplier_import/import_screens.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
+#include "ui/input_state.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
@@ -76,7 +78,9 @@ void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
 void order_overview() { module_not_in_this_build(); }
 void run_list(int type) {
-  if (lists::runs_list(type)) {
+  if (lists::is_order_or_receivable_list(type)) {
+    lists::run_order_or_receivable_list(type, ui::today_text());
+  } else if (lists::runs_list(type)) {
     lists::run_list(type);
   } else {
     module_not_in_this_build();
