@@ -20,6 +20,7 @@
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "print/output_sink.h"
+#include "slots/aartikel.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -29,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int ARTICLE_NUMBER = 0, ARTICLE_TEXT = 1, ARTICLE_PURCHASE = 5, ARTICLE_SUPPLIER = 30;
+namespace art = slots::aartikel;
 
 void die(const char* what) {
   std::fprintf(stderr, "list_bench: %s (store error %d)\n", what, store::last_error());
@@ -45,10 +46,10 @@ void add_articles(long from, long to) {
     std::snprintf(number, sizeof number, "%010ld", i);
     std::snprintf(text, sizeof text, "Artikel %ld", i);
     store::clear_record(store::F_AARTIKEL);
-    store::set_text(store::F_AARTIKEL, ARTICLE_SUPPLIER, "00001");
-    store::set_text(store::F_AARTIKEL, ARTICLE_NUMBER, number);
-    store::set_text(store::F_AARTIKEL, ARTICLE_TEXT, text);
-    store::set_double(store::F_AARTIKEL, ARTICLE_PURCHASE, double(i % 1000) / 10.0);
+    store::set_text(store::F_AARTIKEL, art::LIEFERANT, "00001");
+    store::set_text(store::F_AARTIKEL, art::ARTIKELNR, number);
+    store::set_text(store::F_AARTIKEL, art::TEXT1, text);
+    store::set_double(store::F_AARTIKEL, art::EK_NETTO, double(i % 1000) / 10.0);
     if (store::add_record(store::F_AARTIKEL, store::record_of(store::F_AARTIKEL)) != 0) die("add failed");
   }
   if (store::end_batch() != 0) die("commit failed");
@@ -60,10 +61,15 @@ double run_list(long expected) {
   (void)std::remove("DRUCKE.TXT");
   auto t = Clock::now();
   if (print::open_print_job(print::Device::DRUCKE_TXT, {}, print::PrinterCodes()) != print::PRINT_OK) die("no job");
-  lists::RunResult r = lists::print_list(list, {}, {});
+  lists::ListSelection all;
+  all.key_slot = 1;  // by number, the whole file
+  lists::RunResult r = lists::print_list(list, all, {});
   if (print::close_print_job() != print::PRINT_OK) die("not delivered");
   double s = seconds_since(t);
-  if (r.records != expected) die("list incomplete");
+  if (r.records != expected) {
+    std::fprintf(stderr, "list_bench: %ld of %ld records listed\n", long(r.records), expected);
+    die("list incomplete");
+  }
   std::printf("list_%-8ld %9.2f s %12.0f records/s %6d pages\n", expected, s, double(expected) / s, r.pages);
   return s;
 }
@@ -94,7 +100,9 @@ int main(int argc, char** argv) {
   for (int f = 0; f < store::FILE_COUNT; ++f)
     if (store::load_dictionary(f) != 0) die("dictionary missing");
   if (store::open_file_set("AUFTRAG.CTP") != 0) die("open failed");
-  master::make_current_supplier(reinterpret_cast<const uint8_t*>("00001"));
+  // The current supplier as the status line would give it; the list walks
+  // that supplier's articles.
+  master::set_supplier_status({[] { return "00001"; }, [](const char*) {}});
 
   add_articles(0, small);
   double t_small = run_list(small);
