@@ -6,7 +6,9 @@
 #include <string>
 
 #include "lists/list_types.h"
+#include "master/record_lookup.h"
 #include "print/output_sink.h"
+#include "store/dictionary.h"
 #include "store/file_table.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
@@ -57,6 +59,16 @@ bool edit_text_field(DialogField& f, int& result) {
   return result != ui::EDIT_ESC;
 }
 
+// F7 in a range field: the record chosen from the file's list by the
+// walk's key gives the field its value; false on ESC in the list.
+bool pick_range_key(const ListDefinition& list, const ListDefinition::Order& order, DialogField& f) {
+  if (master::browse_records(list.file, order.key_slot, 0) != 0) return false;
+  std::string value = store::get_text(list.file, order.field_slot);
+  value.resize(size_t(f.width), ' ');
+  *f.text = value;
+  return true;
+}
+
 // Fills the selection; false when ESC cancelled. `csv` is set when the
 // output chosen is a CSV file.
 bool select_list_range(int type, const ListDefinition& list, ListSelection& s, bool& csv) {
@@ -76,8 +88,12 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
     s.key_slot = list.orders[size_t(choice - 1)].key_slot;
   }
   int width = 15;
+  const ListDefinition::Order* order = nullptr;
   for (const auto& o : list.orders)
-    if (o.key_slot == s.key_slot) width = std::min(o.width, 40);
+    if (o.key_slot == s.key_slot) {
+      width = std::min(o.width, 40);
+      order = &o;
+    }
   ui::BoxScope box;
   if (!box.open(3, 2, 18, 77, 15, 1, 1, false, ui::SHADOW_ON)) return false;
   ui::set_cursor(1, 2);
@@ -110,6 +126,14 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
     if (!edit_text_field(fields[i], result)) return false;
     if (result == ui::EDIT_UP) {
       if (i > 0) --i;
+      continue;
+    }
+    if (result == ui::EDIT_F7 && i < 2 && order) {
+      // ESC in the list keeps the entry; the field is edited again.
+      if (pick_range_key(list, *order, fields[i])) {
+        ui::set_cursor(fields[i].row, fields[i].col);  // the editor shows an entry only as it is typed
+        ui::write_text_n(fields[i].text->data(), fields[i].width);
+      }
       continue;
     }
     if (result != ui::EDIT_F1 && i + 1 < fields.size()) {

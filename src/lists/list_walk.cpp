@@ -22,7 +22,13 @@ const ListDefinition::Order* chosen_order(const ListDefinition& list, int key_sl
   return list.orders.empty() ? nullptr : &list.orders.front();
 }
 
-bool blank(const std::string& s) { return s.empty() || uint8_t(s[0]) < uint8_t('!'); }
+// Only an all-blank bound is open: customer numbers are stored right-aligned
+// ("    2"), so a bound with leading blanks still bounds the range.
+bool blank(const std::string& s) {
+  for (char c : s)
+    if (uint8_t(c) >= uint8_t('!')) return false;
+  return true;
+}
 
 // `text` cut or blank padded to n bytes.
 std::string padded(const std::string& text, size_t n) {

@@ -78,3 +78,26 @@ TEST_F(ListMenuTest, PrinterAndScreenRunsLeaveNoWindow) {
 
 }  // namespace
 }  // namespace lists_test
+
+namespace lists_test {
+namespace {
+
+TEST_F(ListMenuTest, F7InARangeFieldTakesTheKeyOfTheRecordChosenFromTheList) {
+  for (int n : {1, 2, 3}) add_customer(n, n == 1 ? "Meier" : n == 2 ? "Schulz" : "Wagner");
+  clear_record(F_AKUNDEN);
+  // Sorted by number; F7 in "von", the second customer chosen; "bis"
+  // left blank, no group, output C; the notice is acknowledged.
+  Script s({ENTER, ext(platform::SCAN_F7), ext(platform::SCAN_DOWN), ENTER, SNAP, ENTER, ENTER, ENTER, 'C', ENTER,
+            ENTER});
+  shell::run_action({shell::Action::LIST, 1}, "Eintrag");
+  ASSERT_EQ(s.snapshots.size(), 1u);
+  EXPECT_NE(s.snapshots[0].find("von   :  ►    2◄"), std::string::npos) << s.snapshots[0];
+  std::string csv = testenv::file_bytes("LISTE01.CSV");
+  EXPECT_EQ(csv.find("Meier"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("Schulz"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("Wagner"), std::string::npos) << csv;
+  EXPECT_EQ(ui::window_depth(), 0);
+}
+
+}  // namespace
+}  // namespace lists_test
