@@ -67,6 +67,7 @@ bool jumbo_list(int type, ListDefinition& l) {
       l.title = " 6 Jumbo Leistung / Material - Liste";
       l.column_head = {cost_head};
       l.block_rule = true;
+      l.screen_page_length = 0;  // on the screen each Jumbo has a page of its own
       const CompanyValues c = read_company_values();
       l.print_record = [c](ListPage& p, RunningSums&) {
         p.printf("Jumbo %-14.14s - %50.50s\n", t(j::NUMMER).c_str(), t(j::TEXT).c_str());

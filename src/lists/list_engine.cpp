@@ -125,19 +125,28 @@ class ListRun {
 
   bool record() {
     if (list_.passes && !list_.passes(selection_)) return !stop_asked();
+    if (screen_page_full_) {
+      // On the screen the page changes only when another record follows, so
+      // the last page is never one with a head alone.
+      screen_page_full_ = false;
+      if (control_.screen_continue && !control_.screen_continue()) {
+        result_.stopped = true;
+        return false;
+      }
+      page_.form_feed();
+      ++page_.page_;
+      head();
+    }
     if (list_.print_record) list_.print_record(page_, sums_);
     if (list_.block_rule) page_.rule();
     ++result_.records;
     if (control_.progress) control_.progress(result_.records);
     if (page_.lines_ > length_) {
-      if (page_.paper_) {
-        closing(false);
-      } else if (control_.screen_continue && !control_.screen_continue()) {
-        result_.stopped = true;
-        return false;
-      } else {
-        page_.form_feed();
+      if (!page_.paper_) {
+        screen_page_full_ = true;
+        return !stop_asked();
       }
+      closing(false);
       ++page_.page_;
       head();
     }
@@ -154,6 +163,7 @@ class ListRun {
   const RunControl& control_;
   ListPage page_;
   int length_ = 60;
+  bool screen_page_full_ = false;
   RunningSums sums_{};
   RunResult result_;
 };

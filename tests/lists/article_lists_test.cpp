@@ -146,6 +146,20 @@ TEST_F(ListsTest, JumboListsCostTheirComponentsAndNameTheMissingOnes) {
   std::string out = printout(20);
   EXPECT_NE(out.find("     2.000      " + std::string(44, ' ') + "     24.00      5.50\n"), std::string::npos) << out;
   EXPECT_NE(out.find("FEHLT           -----> Artikel ist nicht vorhanden <-----\n"), std::string::npos);
+  // Paper: both Jumbos on one page; the screen: one Jumbo per page, each
+  // under the list head.
+  std::vector<std::string> pages = pages_of(out);
+  ASSERT_EQ(pages.size(), 1u) << out;
+  EXPECT_EQ(count_of(pages[0], "Jumbo J"), 2);
+  lists::ListSelection on_screen;
+  on_screen.output = lists::Output::SCREEN;
+  pages = pages_of(printout(20, on_screen));
+  ASSERT_EQ(pages.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(count_of(pages[i], "Jumbo J"), 1) << pages[i];
+    EXPECT_NE(pages[i].find("Jumbo J" + std::to_string(i + 1) + " "), std::string::npos) << pages[i];
+    EXPECT_NE(pages[i].find("Artikel Nr.       Leistungs / Material"), std::string::npos) << pages[i];
+  }
   out = printout(22);
   EXPECT_EQ(last_run.records, 1);
   EXPECT_NE(out.find("Jumbo J1 "), std::string::npos);
