@@ -56,6 +56,6 @@ double ratio_or_zero(double value, double count) {
 }
 
 bool always_printed(int type) { return type == 2 || type == 19 || type == 41; }
-bool label_list(int type) { return type == 2 || type == 19; }
+bool label_list(int type) { return type == 2 || type == 4 || type == 19; }
 
 }  // namespace lists

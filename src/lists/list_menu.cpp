@@ -35,6 +35,10 @@ const char* filter_label(int type, int& width) {
     width = 10;
     return "F\x81r Kundengruppe";
   }
+  if (type >= 3 && type <= 6) {
+    width = 4;
+    return "F\x81r Kennzeichen ";
+  }
   if (type >= 10 && type <= 19) {
     width = 15;
     return "F\x81r Matchcode    ";
@@ -128,7 +132,7 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
       if (i > 0) --i;
       continue;
     }
-    if (result == ui::EDIT_F7 && i < 2 && order) {
+    if (result == ui::EDIT_F7 && i < 2 && order && !(type >= 3 && type <= 6)) {  // maintenance: no list
       // ESC in the list keeps the entry; the field is edited again.
       if (pick_range_key(list, *order, fields[i])) {
         ui::set_cursor(fields[i].row, fields[i].col);  // the editor shows an entry only as it is typed

@@ -16,6 +16,7 @@ bool customer_list(int type, ListDefinition& out);  // 1, 2
 bool article_list(int type, ListDefinition& out);   // 10-19
 bool jumbo_list(int type, ListDefinition& out);     // 20-22
 bool small_list(int type, ListDefinition& out);     // 30, 70, 71, 80
+bool maintenance_list(int type, ListDefinition& out);  // 3-6 (no menu item)
 
 // Lists that are never asked for the output (always printed).
 bool always_printed(int type);
