@@ -108,20 +108,20 @@ void run_tool_form(ToolForm& form) {
   int current = 0;
   for (;;) {
     FormField& f = form.fields[size_t(current)];
-    ui::FieldSpec spec;
-    spec.data = f.data;
-    spec.row = int16_t(f.row);
-    spec.column = int16_t(f.col);
-    spec.type = int16_t(f.type);
-    spec.width = int16_t(f.width);
-    spec.decimals = int16_t(f.decimals);
+    ui::FieldSpec input;
+    input.data = f.data;
+    input.row = int16_t(f.row);
+    input.column = int16_t(f.col);
+    input.type = int16_t(f.type);
+    input.width = int16_t(f.width);
+    input.decimals = int16_t(f.decimals);
     const size_t size = f.type == ui::FIELD_DOUBLE ? sizeof(double) : size_t(f.width);
     const std::string before(static_cast<const char*>(f.data), size);
-    int result = ui::edit_field(spec);
+    int result = ui::edit_field(input);
     if (result == ui::EDIT_ESC) break;
     // The editor tells a change of numbers only; an entry is compared whole.
     const bool typed = std::memcmp(before.data(), f.data, size) != 0;
-    if (f.left) f.left(typed, spec.entered);
+    if (f.left) f.left(typed, input.entered);
     switch (result) {
       case ui::EDIT_ENTER:
       case ui::EDIT_DOWN:

@@ -52,13 +52,13 @@ bool edit_text_field(DialogField& f, int& result) {
   std::memset(buf, ' ', sizeof buf);
   std::memcpy(buf, f.text->data(), std::min(f.text->size(), size_t(f.width)));
   buf[f.width] = 0;
-  ui::FieldSpec spec;
-  spec.data = buf;
-  spec.row = int16_t(f.row);
-  spec.column = int16_t(f.col);
-  spec.type = f.type;
-  spec.width = int16_t(f.width);
-  result = ui::edit_field(spec);
+  ui::FieldSpec input;
+  input.data = buf;
+  input.row = int16_t(f.row);
+  input.column = int16_t(f.col);
+  input.type = f.type;
+  input.width = int16_t(f.width);
+  result = ui::edit_field(input);
   *f.text = std::string(buf, size_t(f.width));
   return result != ui::EDIT_ESC;
 }

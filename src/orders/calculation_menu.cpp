@@ -19,7 +19,7 @@
 #include "documents/order_defaults.h"
 #include "documents/order_store.h"
 #include "orders/price_updates.h"
-#include "orders/special_functions.h"
+#include "orders/f9_functions.h"
 #include "tools/tool_windows.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
@@ -236,19 +236,19 @@ int scheme_screen(Scheme s, OrderHeader& h, const std::string& title, const calc
     SchemeField& f = fields[current];
     double entry = f.basis ? double(*f.basis) : *f.value;
     int16_t basis_entry = f.basis ? *f.basis : 0;
-    ui::FieldSpec spec;
-    spec.row = int16_t(row_of(current));
-    spec.column = int16_t(col_of(current));
-    spec.width = int16_t(f.width);
-    spec.decimals = int16_t(f.decimals);
+    ui::FieldSpec input;
+    input.row = int16_t(row_of(current));
+    input.column = int16_t(col_of(current));
+    input.width = int16_t(f.width);
+    input.decimals = int16_t(f.decimals);
     if (f.basis) {
-      spec.type = ui::FIELD_INT;
-      spec.data = &basis_entry;
+      input.type = ui::FIELD_INT;
+      input.data = &basis_entry;
     } else {
-      spec.type = ui::FIELD_DOUBLE;
-      spec.data = &entry;
+      input.type = ui::FIELD_DOUBLE;
+      input.data = &entry;
     }
-    int result = ui::edit_field(spec);
+    int result = ui::edit_field(input);
     if (f.basis) entry = basis_entry;
     if (result == ui::EDIT_ESC) return ui::EDIT_ESC;
     // A refused entry stays out of the header and the cursor stays; a

@@ -10,7 +10,7 @@
 #include "calc/order_calculation.h"
 #include "orders/calculation_menu.h"
 #include "orders/price_updates.h"
-#include "orders/special_functions.h"
+#include "orders/f9_functions.h"
 #include "tools/tool_windows.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -172,14 +172,14 @@ void line_calculation(calc::OrderDocument& doc, size_t& current) {
     draw_line(h, line, current);
     const Editable& e = editable[field];
     double entry = e.member ? double(line.*e.member) : double(line.prices[0]);
-    ui::FieldSpec spec;
-    spec.data = &entry;
-    spec.row = int16_t(e.row);
-    spec.column = int16_t(UNIT_COL);
-    spec.type = ui::FIELD_DOUBLE;
-    spec.width = 10;
-    spec.decimals = 2;
-    int result = ui::edit_field(spec);
+    ui::FieldSpec input;
+    input.data = &entry;
+    input.row = int16_t(e.row);
+    input.column = int16_t(UNIT_COL);
+    input.type = ui::FIELD_DOUBLE;
+    input.width = 10;
+    input.decimals = 2;
+    int result = ui::edit_field(input);
     if (result != ui::EDIT_ESC) {
       const float v = ui::checked_float(calc::round_cents(entry));
       if (e.member) line.*e.member = v;

@@ -112,9 +112,9 @@ constexpr double SURCHARGE_LABOUR_COST_WITH_TRAVEL = 395.06;
 constexpr double SURCHARGE_DERIVED_MATERIAL = 25.06, SURCHARGE_DERIVED_LABOUR = 23.41;
 constexpr double SURCHARGE_NET = 575.67, SURCHARGE_VAT = 86.35, SURCHARGE_GROSS = 662.02;
 
-inline std::vector<calc::OrderLine> lines_of(const std::vector<LineSpec>& spec) {
+inline std::vector<calc::OrderLine> lines_of(const std::vector<LineSpec>& wanted) {
   std::vector<calc::OrderLine> lines;
-  for (const LineSpec& s : spec) {
+  for (const LineSpec& s : wanted) {
     calc::OrderLine l;
     l.kind = s.kind;
     l.title_number = s.title;

@@ -335,14 +335,14 @@ TEST_F(Calc, GoldenOrderInTheBasicSetting) {
   golden::basic_header(h);
   std::vector<OrderLine> lines = golden::lines_of(golden::basic_order());
   CalcFigures f = recalculate_order(h, lines, CODE_BASIC);
-  const auto& spec = golden::basic_order();
-  for (size_t i = 0; i < spec.size(); ++i) {
-    EXPECT_FLOAT_EQ(lines[i].material_price, float(spec[i].m)) << "line " << i;
-    EXPECT_FLOAT_EQ(lines[i].labour_price, float(spec[i].l)) << "line " << i;
-    if (spec[i].mode != ' ') {
-      EXPECT_EQ(lines[i].price_mode, spec[i].mode) << "line " << i;
+  const auto& expected = golden::basic_order();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_FLOAT_EQ(lines[i].material_price, float(expected[i].m)) << "line " << i;
+    EXPECT_FLOAT_EQ(lines[i].labour_price, float(expected[i].l)) << "line " << i;
+    if (expected[i].mode != ' ') {
+      EXPECT_EQ(lines[i].price_mode, expected[i].mode) << "line " << i;
     }
-    if (spec[i].kind < KIND_TEXT && spec[i].kind != KIND_EMPTY) {
+    if (expected[i].kind < KIND_TEXT && expected[i].kind != KIND_EMPTY) {
       EXPECT_EQ(lines[i].price_index, 1) << i;
     }
   }

@@ -1,4 +1,4 @@
-#include "orders/special_functions.h"
+#include "orders/f9_functions.h"
 
 #include "tools/tools.h"
 #include "ui/global_keys.h"
