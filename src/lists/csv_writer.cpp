@@ -85,4 +85,11 @@ bool CsvWriter::close() {
   return ok;
 }
 
+bool CsvWriter::close(std::string& error, long* rows) {
+  if (rows) *rows = rows_;
+  if (close()) return true;
+  error = "Die Datei " + path_ + " konnte nicht vollst\x84ndig geschrieben werden";
+  return false;
+}
+
 }  // namespace lists

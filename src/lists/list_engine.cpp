@@ -202,12 +202,7 @@ bool write_list_csv(const ListDefinition& list, const ListSelection& selection, 
     writer.write(row);
     return true;
   });
-  if (rows) *rows = writer.rows();
-  if (!writer.close()) {
-    error = "Datei " + file_name + " kann nicht geschrieben werden";
-    return false;
-  }
-  return true;
+  return writer.close(error, rows);
 }
 
 }  // namespace lists

@@ -89,6 +89,9 @@ class CsvWriter {
   bool open(const std::string& path, const std::vector<CsvColumn>& columns);
   void write(const CsvRow& row);
   bool close();  // false when the file could not be written completely
+  // close(), the rows written into `rows` (may be null) and on failure the
+  // message for the user into `error` (CP437).
+  bool close(std::string& error, long* rows);
   const std::string& path() const { return path_; }
   long rows() const { return rows_; }
 

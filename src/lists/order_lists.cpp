@@ -107,12 +107,7 @@ bool write_order_list_csv(int type, const ReportSelection& sel, const std::strin
     csv.write(row);
     return true;
   });
-  if (rows) *rows = csv.rows();
-  if (!csv.close()) {
-    error = "Die Datei " + path + " konnte nicht vollst\x84ndig geschrieben werden";
-    return false;
-  }
-  return true;
+  return csv.close(error, rows);
 }
 
 }  // namespace lists

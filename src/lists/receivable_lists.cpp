@@ -206,12 +206,7 @@ bool write_receivables_csv(const ReportSelection& sel, const std::string& path, 
     csv.write(row);
     return true;
   });
-  if (rows) *rows = csv.rows();
-  if (!csv.close()) {
-    error = "Die Datei " + path + " konnte nicht vollst\x84ndig geschrieben werden";
-    return false;
-  }
-  return true;
+  return csv.close(error, rows);
 }
 
 }  // namespace

@@ -315,17 +315,36 @@ void increment_number_text(char* text, int n) {
   for (int i = n - 1; i >= 0; --i, v /= 10) text[i] = char('0' + v % 10);
 }
 
-int take_running_number(int slot, char* out) {
-  RecordAccess& ra = record_access();
-  out[0] = 0;
+namespace {
+
+// The parameter record read with its record lock held for taking a
+// running number; the counter field, or null with `rc` the error (then
+// nothing is held).
+uint8_t* lock_counter(int slot, int& rc) {
+  rc = ERR_BAD_FILE;
   uint8_t* p = field_ptr(F_APARAMS, slot);
-  if (!p) return ERR_BAD_FILE;
-  ra.number_allocation = true;
-  int rc = read_single_record(F_APARAMS);
-  if (rc != 0) {
-    ra.number_allocation = false;
-    return rc;
-  }
+  if (!p) return nullptr;
+  record_access().number_allocation = true;
+  rc = read_single_record(F_APARAMS);
+  if (rc == 0) return p;
+  record_access().number_allocation = false;
+  return nullptr;
+}
+
+// Writes the counter taken with lock_counter back; the lock goes with it.
+int store_counter() {
+  int rc = write_single_record(F_APARAMS);
+  record_access().number_allocation = false;
+  return rc;
+}
+
+}  // namespace
+
+int take_running_number(int slot, char* out) {
+  out[0] = 0;
+  int rc = 0;
+  uint8_t* p = lock_counter(slot, rc);
+  if (!p) return rc;
   char number[7] = {};
   std::memcpy(number, p, 6);
   for (int i = 0; i < 6; ++i)
@@ -334,8 +353,7 @@ int take_running_number(int slot, char* out) {
   std::memcpy(out, number, 7);
   increment_number_text(number, 6);
   std::memcpy(p, number, 6);
-  rc = write_single_record(F_APARAMS);
-  ra.number_allocation = false;
+  rc = store_counter();
   if (rc != 0) out[0] = 0;
   return rc;
 }
@@ -391,16 +409,10 @@ bool number_in_use(const NumberInUse& in_use, long v, int& error) {
 }  // namespace
 
 int take_free_running_number(int slot, const NumberInUse& in_use, char* out) {
-  RecordAccess& ra = record_access();
   out[0] = 0;
-  uint8_t* p = field_ptr(F_APARAMS, slot);
-  if (!p) return ERR_BAD_FILE;
-  ra.number_allocation = true;
-  int rc = read_single_record(F_APARAMS);
-  if (rc != 0) {
-    ra.number_allocation = false;
-    return rc;
-  }
+  int rc = 0;
+  uint8_t* p = lock_counter(slot, rc);
+  if (!p) return rc;
   long v = 0;
   if (!counter_value(p, 6, v)) {
     rc = NUMBER_COUNTER_DAMAGED;
@@ -412,7 +424,7 @@ int take_free_running_number(int slot, const NumberInUse& in_use, char* out) {
   if (rc != 0) {
     // Nothing is written: the counter stays as it is, and its lock goes.
     unlock_counter_record(F_APARAMS);
-    ra.number_allocation = false;
+    record_access().number_allocation = false;
     return rc;
   }
   char number[7];
@@ -420,8 +432,7 @@ int take_free_running_number(int slot, const NumberInUse& in_use, char* out) {
   char next[7];
   number_text(v + 1, next);
   std::memcpy(p, next, 6);
-  rc = write_single_record(F_APARAMS);
-  ra.number_allocation = false;
+  rc = store_counter();
   if (rc == 0) std::memcpy(out, number, 7);
   return rc;
 }
