@@ -177,7 +177,7 @@ RunResult run_list_output(const ListDefinition& list, const ListSelection& selec
   const bool paper = selection.output == Output::PRINTER;
   print::JobTitle title{list.title, "", ui::today_text()};
   RunResult result;
-  result.print_result = print::select_printer(paper ? 1 : 9, title);
+  result.print_result = paper ? print::select_printer(1, title) : print::select_screen(title);
   if (result.print_result != print::PRINT_OK) return result;
   if (paper) print::send_printer_control(13);
   result = print_list(list, selection, control);

@@ -180,7 +180,7 @@ void run_order_or_receivable_list(int type, const char* today) {
   }
 
   print::JobTitle job{title_of(type), "", sel.today};
-  if (print::select_printer(sel.screen ? 9 : 1, job) != print::PRINT_OK) return;
+  if ((sel.screen ? print::select_screen(job) : print::select_printer(1, job)) != print::PRINT_OK) return;
   if (!sel.screen) print::send_printer_control(print::control::LINE_END);
 
   ReportRun run;

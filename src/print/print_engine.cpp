@@ -46,6 +46,11 @@ int select_printer(int n, const JobTitle& title) {
   return open_print_job(device, title, printer_codes_from_parameters(g_engine.current_printer));
 }
 
+int select_screen(const JobTitle& title) {
+  g_engine.current_printer = 1;
+  return open_print_job(Device::CON, title, printer_codes_from_parameters(1));
+}
+
 int finish_printout(bool completed) {
   int rc = print_job_open() ? close_print_job(completed) : PRINT_OK;
   g_engine.current_printer = 1;

@@ -28,6 +28,10 @@ void reset_print_engine();
 // number is printer 1 on LPT1 with printer 1's sequences. A job open on
 // another device is delivered first. Returns what open_print_job returned.
 int select_printer(int n, const JobTitle& title = {});
+// The screen ("CON") with printer 1's codes, whatever the second-printer
+// setting says: for output the user asked to see on screen (lists), which
+// select_printer(9) would send to LPT1 when no second printer is set.
+int select_screen(const JobTitle& title = {});
 // Ends a document: delivers its job (or discards it when cancelled) and
 // selects printer 1 again. PRINT_OK, PRINT_CANCELLED or PRINT_FAILED.
 int finish_printout(bool completed = true);

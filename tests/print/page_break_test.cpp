@@ -135,6 +135,14 @@ TEST_F(PageTest, SecondPrinterOffPrintsOnLpt1WithPrinter1Codes) {
   EXPECT_EQ(printed([] { print::send_printer_control(print::control::TITLE_ON); }, 2, "lpt2.prn"), "\x1bW\x01");
 }
 
+TEST_F(PageTest, OutputAskedForOnScreenGoesToTheScreenWithoutASecondPrinter) {
+  set_text(F_APARAMS, A::ZWEITER_DRUCKER, "N");
+  ASSERT_EQ(print::select_screen({"Liste", "", ""}), print::PRINT_OK);
+  EXPECT_EQ(print::print_job_device(), print::Device::CON);
+  EXPECT_EQ(print::print_engine().current_printer, 1);
+  print::abandon_print_job();
+}
+
 TEST_F(PageTest, ControlSequencesFromTheParameters) {
   set_codes(2, print::control::LINE_START, {27, 999, 65, 1000, 66});
   set_codes(2, print::control::LINE_END, {999, 999, 999, 999, 999});
