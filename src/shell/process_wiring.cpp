@@ -5,6 +5,7 @@
 #include "master/record_lookup.h"
 #include "master/single_record.h"
 #include "master/text_editor.h"
+#include "orders/order_session.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/exit.h"
@@ -86,6 +87,7 @@ void reset_process_state() {
   print::reset_print_engine();
   master::reset_single_record_hooks();
   calc::reset_calc_state();
+  orders::reset_search_state();
   master::set_supplier_status({});
   ui::reset_selection_list_state();  // also forgets the customer search hook
   ui::reset_message_state();
