@@ -64,16 +64,18 @@ std::string customer_address(const uint8_t* invoice) {
 }
 
 struct InvoiceList {
+  const InvoiceListLook& look;
   list::KeyWalk walk;
   Row rows[ROWS];
   int count = 0, current = 0;
   uint8_t record[store::WORK_RECORD_SIZE] = {};
 
+  explicit InvoiceList(const InvoiceListLook& l) : look(l) {}
+
   bool settled(long pos) {
     if (store::read_at(store::F_AREBU, pos, record) != 0) return true;
     (void)store::set_lock_mode(1);
-    const store::FieldDescriptor* d = store::field_descriptor(store::F_AREBU, slots::arebu::ERLEDIGT);
-    return d && record[d->offset] == 'J';
+    return !look.shown(record);
   }
 
   // The next (previous) open invoice after `key`; 0 at the end.
@@ -102,10 +104,7 @@ struct InvoiceList {
     int rc = store::read_at(store::F_AREBU, pos, record);
     (void)store::set_lock_mode(1);
     if (rc != 0) return;  // gone meanwhile: a blank row
-    std::string invoice = trimmed_field(store::F_AREBU, slots::arebu::RECHNUNGSNR, record, 6);
-    std::string order = trimmed_field(store::F_AREBU, slots::arebu::AUFTRAGSNR, record, 6);
-    std::string address = customer_address(record);
-    std::snprintf(row.text, sizeof row.text, " %6.6s  %6.6s  %-55.55s", invoice.c_str(), order.c_str(), address.c_str());
+    std::snprintf(row.text, sizeof row.text, "%s", look.row(record).c_str());
   }
 
   void show(int i) {
@@ -165,9 +164,39 @@ struct InvoiceList {
   }
 };
 
-// The list over one key with the search text; 0 chosen, 1 otherwise.
+// The open invoices' row: number, order and the customer's address.
+std::string open_invoice_row(const uint8_t* record) {
+  std::string invoice = trimmed_field(store::F_AREBU, slots::arebu::RECHNUNGSNR, record, 6);
+  std::string order = trimmed_field(store::F_AREBU, slots::arebu::AUFTRAGSNR, record, 6);
+  std::string address = customer_address(record);
+  char text[96];
+  std::snprintf(text, sizeof text, " %6.6s  %6.6s  %-55.55s", invoice.c_str(), order.c_str(), address.c_str());
+  return text;
+}
+
+bool not_settled(const uint8_t* record) {
+  const store::FieldDescriptor* d = store::field_descriptor(store::F_AREBU, slots::arebu::ERLEDIGT);
+  return !(d && record[d->offset] == 'J');
+}
+
 int list_open_invoices(int key_slot, const uint8_t* text, int n) {
-  InvoiceList l;
+  InvoiceListLook look;
+  look.shown = not_settled;
+  look.row = open_invoice_row;
+  char title[80];
+  std::snprintf(title, sizeof title, "offene Rechnungen suchen über %-14.14s "_cp,
+                key_slot == 1 ? "Rechnungs-Nummer" : "Kunden-Name     ");
+  look.title = title;
+  look.range_label = "Für Suchbereich : "_cp;
+  look.column_head = "Rg.-Nr. Auftrag  Name Rechnungsadresse";
+  look.help = HELP_INVOICE_SEARCH_LIST;
+  return list_invoices(key_slot, text, n, look);
+}
+
+}  // namespace
+
+int list_invoices(int key_slot, const uint8_t* text, int n, const InvoiceListLook& look) {
+  InvoiceList l(look);
   l.walk.key_no = store::key_number(store::F_AREBU, key_slot);
   l.walk.key_length = store::key_length(l.walk.key_no);
   l.walk.prefix = text;
@@ -186,18 +215,18 @@ int list_open_invoices(int key_slot, const uint8_t* text, int n) {
     set_colours(15, 4);
     set_cursor(0, 0);
     paint_attributes(15, 4, INNER);
-    print_at_cursor("offene Rechnungen suchen über %-14.14s "_cp,
-                    key_slot == 1 ? "Rechnungs-Nummer" : "Kunden-Name     ");
+    write_text(look.title.c_str());
     set_cursor(1, 0);
     paint_attributes(15, 4, INNER);
-    print_at_cursor("Für Suchbereich : %*.*s "_cp, n, n, reinterpret_cast<const char*>(text));
+    write_text(look.range_label.c_str());
+    write_text_n(reinterpret_cast<const char*>(text), n);
     set_colours(ColourScheme::LIST_FG, ColourScheme::LIST_BG);
     set_cursor(2, 0);
     repeat_char(0xC4, INNER);
     set_cursor(3, 0);
     paint_attributes(15, 1, INNER);
     set_colours(15, 1);
-    write_text("Rg.-Nr. Auftrag  Name Rechnungsadresse");
+    write_text(look.column_head.c_str());
     set_colours(ColourScheme::LIST_FG, ColourScheme::LIST_BG);
     while (pos > 0 && l.count < ROWS) {
       l.make_row(pos, key, l.rows[l.count]);
@@ -218,7 +247,7 @@ int list_open_invoices(int key_slot, const uint8_t* text, int n) {
       }
       if (k == 27) break;
       switch (scan) {
-        case platform::SCAN_F10: show_help(HELP_INVOICE_SEARCH_LIST); break;
+        case platform::SCAN_F10: show_help(uint16_t(look.help)); break;
         case platform::SCAN_DOWN: l.run(true, 1, false); break;
         case platform::SCAN_UP: l.run(false, 1, false); break;
         case platform::SCAN_PGDN: l.run(true, ROWS, false); break;
@@ -233,6 +262,8 @@ int list_open_invoices(int key_slot, const uint8_t* text, int n) {
   set_cursor_size(7);
   return result;
 }
+
+namespace {
 
 int trimmed_length(const uint8_t* p, int n) {
   while (n > 0 && p[n - 1] <= ' ') --n;

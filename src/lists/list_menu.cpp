@@ -73,9 +73,9 @@ bool pick_range_key(const ListDefinition& list, const ListDefinition::Order& ord
   return true;
 }
 
-// Fills the selection; false when ESC cancelled. `csv` is set when the
-// output chosen is a CSV file.
-bool select_list_range(int type, const ListDefinition& list, ListSelection& s, bool& csv) {
+}  // namespace
+
+bool ask_list_range(const ListDefinition& list, ListSelection& s, const RangeQuestions& q, bool& csv) {
   csv = false;
   s.key_slot = list.orders.empty() ? 1 : list.orders.front().key_slot;
   if (list.orders.size() >= 2) {
@@ -106,14 +106,14 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
   ui::write_text("von   :");
   ui::set_cursor(7, 2);
   ui::write_text("bis   :");
-  int filter_width = 0;
-  const char* filter = filter_label(type, filter_width);
+  const int filter_width = q.filter_width;
+  const char* filter = q.filter_label;
   if (filter) {
     ui::set_cursor(9, 2);
     ui::write_text(filter);
   }
   std::string output = "D";
-  const bool ask_output = !always_printed(type);
+  const bool ask_output = q.ask_output;
   if (ask_output) {
     ui::set_cursor(11, 2);
     ui::write_text("Ausgabe  D = Drucker  B = Bildschirm  C = CSV-Datei :");
@@ -132,7 +132,7 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
       if (i > 0) --i;
       continue;
     }
-    if (result == ui::EDIT_F7 && i < 2 && order && !(type >= 3 && type <= 6)) {  // maintenance: no list
+    if (result == ui::EDIT_F7 && i < 2 && order && q.key_list) {
       // ESC in the list keeps the entry; the field is edited again.
       if (pick_range_key(list, *order, fields[i])) {
         ui::set_cursor(fields[i].row, fields[i].col);  // the editor shows an entry only as it is typed
@@ -155,6 +155,18 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
   s.output = output[0] == 'B' ? Output::SCREEN : Output::PRINTER;
   csv = output[0] == 'C';
   return true;
+}
+
+namespace {
+
+// Fills the selection; false when ESC cancelled. `csv` is set when the
+// output chosen is a CSV file.
+bool select_list_range(int type, const ListDefinition& list, ListSelection& s, bool& csv) {
+  RangeQuestions q;
+  q.filter_label = filter_label(type, q.filter_width);
+  q.ask_output = !always_printed(type);
+  q.key_list = !(type >= 3 && type <= 6);  // maintenance contracts have no list
+  return ask_list_range(list, s, q, csv);
 }
 
 bool escape_ends_output() {

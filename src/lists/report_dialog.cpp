@@ -32,6 +32,7 @@ const char* title_of(int type) {
   switch (type) {
     case 40: return " 9 Liste der offenen Kundenforderungen";
     case 41: return "21 Rechnungsjournal";
+    case 42: return "22 Buchungsdatei KHK-Fibu erstellen";
     case 60: return "10 Angebots - Liste";
     default: return "11 Auftrags - Liste";
   }
@@ -74,7 +75,7 @@ bool edit_range_entry(int type, int key_slot, char* buffer, int row, int col, in
     f.width = int16_t(width);
     const int result = ui::edit_field(f);
     if (result == ui::EDIT_ESC) return false;
-    if (result != ui::EDIT_F7 || type == 41) return true;
+    if (result != ui::EDIT_F7 || type == 41 || type == 42) return true;
     if (pick_key(type, key_slot, buffer, width)) {  // ESC in the list keeps the entry
       ui::set_cursor(row, col);  // the editor shows an entry only as it is typed
       ui::write_text_n(buffer, width);
@@ -89,6 +90,13 @@ std::string trimmed(const char* s, size_t n) {
 }
 
 }  // namespace
+
+int last_year_of_month(const char* month2, const std::string& today, int this_year) {
+  const int m = (month2[0] - '0') * 10 + (month2[1] - '0');
+  int dm = 0, dy = 0;
+  if (!date_month_year(today.c_str(), dm, dy) || m < 1 || m > 12) return this_year;
+  return m > dm ? this_year - 1 : this_year;
+}
 
 bool is_order_or_receivable_list(int type) { return type == 40 || type == 41 || type == 60 || type == 61; }
 
@@ -118,9 +126,11 @@ bool ask_report_selection(int type, ReportSelection& sel) {
   sel.from = trimmed(from, sizeof from);
   sel.to = trimmed(to, sizeof to);
 
-  if (type == 40 || type == 41) {
+  if (type == 40 || type == 41 || type == 42) {
     // The month comes with a year of the user's choice (today's by
-    // default), so a list of an earlier year can still be printed.
+    // default), so a list of an earlier year can still be printed. The
+    // booking file takes the month's last occurrence: December typed in
+    // January is the December before.
     char month[3] = "  ", year[5] = "    ";
     int day = 0, y = 0;
     (void)head_date(sel.today, day, y);
@@ -130,12 +140,38 @@ bool ask_report_selection(int type, ReportSelection& sel) {
     ui::write_text("F\x81r Monat 01 - 12 : ");
     ui::set_cursor(9, 30);
     ui::write_text("Jahr : ");
+    ui::set_cursor(9, 37);
+    ui::write_text_n(year, 4);
     for (;;) {
       if (!edit_entry(month, 9, 22, 2)) return false;
+      if (type == 42 && std::memcmp(year, this_year.data(), 4) == 0) {
+        const std::string y4 = std::to_string(last_year_of_month(month, sel.today, y));
+        if (y4.size() == 4) std::memcpy(year, y4.data(), 4);
+        ui::set_cursor(9, 37);
+        ui::write_text_n(year, 4);
+      }
       if (!edit_entry(year, 9, 37, 4)) return false;
       if (parse_month_filter(month, year, sel.month)) break;
       (void)ui::show_error_text("Monat 01 bis 12 und Jahr mit vier Ziffern eingeben");
     }
+  }
+  if (type == 42) {
+    ui::set_cursor(11, 2);
+    ui::write_text("Schon \x81" "bertragene Rechnungen auslassen (J/N) :");
+    ui::set_cursor(12, 2);
+    ui::write_text("Format  K = KHK-Fibu  D = DATEV  B = beide :");
+    char skip[2] = "N", format[2] = "K";
+    for (;;) {
+      if (!edit_entry(skip, 11, 45, 1)) return false;
+      if (skip[0] == 'J' || skip[0] == 'N') break;
+    }
+    for (;;) {
+      if (!edit_entry(format, 12, 47, 1)) return false;
+      if (format[0] == 'K' || format[0] == 'D' || format[0] == 'B') break;
+    }
+    sel.skip_exported = skip[0] == 'J';
+    sel.booking_format = format[0];
+    return true;
   }
 
   // The journal goes to paper or into a file, never to the screen.

@@ -17,6 +17,8 @@ struct ReportSelection {
   MonthFilter month;       // lists 40 to 42
   bool screen = false;     // 'B': the viewer, no page breaks
   bool csv = false;        // 'C': a CSV file in the company directory
+  char booking_format = 'K';   // list 42: 'K' EXPORT.DIF, 'D' DATEV batch, 'B' both
+  bool skip_exported = false;  // list 42: leave out invoices exported before
   std::string today = "        ";  // "tt.mm.jj", the program's date of today
 };
 

@@ -14,6 +14,8 @@
 #include "master/text_files.h"
 #include "platform/cp437.h"
 #include "print/aufmass_spool.h"
+#include "receivables/dunning.h"
+#include "receivables/booking_file.h"
 #include "shell/shell_state.h"
 #include "supplier_import/import_screens.h"
 #include "ui/box_scope.h"
@@ -78,7 +80,9 @@ void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
 void order_overview() { module_not_in_this_build(); }
 void run_list(int type) {
-  if (lists::is_order_or_receivable_list(type)) {
+  if (type == 42) {
+    receivables::booking_file_menu();
+  } else if (lists::is_order_or_receivable_list(type)) {
     lists::run_order_or_receivable_list(type, ui::today_text());
   } else if (lists::runs_list(type)) {
     lists::run_list(type);
@@ -88,7 +92,7 @@ void run_list(int type) {
 }
 void print_matchcode_list(int which) { lists::print_matchcode_list(which); }
 void enter_payments(int) { module_not_in_this_build(); }
-void dunning(int) { module_not_in_this_build(); }
+void dunning(int variant) { receivables::dunning(variant); }
 void period_closing(int) { module_not_in_this_build(); }
 void edit_master_file(int file, int long_text_file, int mode) { master::edit_master_file(file, long_text_file, mode); }
 void text_file_menu(int file, int) { master::text_file_menu(file); }

@@ -2,6 +2,7 @@
 // question, page prompt, file and lock errors, message windows.
 #include "ui/messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -119,6 +120,19 @@ int page_prompt() {
   restore_row();
   set_colours(0, 7);
   return result == EDIT_ESC || answer == 'E' ? 1 : 0;
+}
+
+void show_notice(const char* text) {
+  const int width = std::max(int(std::strlen(text)), 24) + 4;
+  const int left = std::max(0, (80 - width) / 2);
+  const bool opened = open_window(10, left, 14, left + width, 0, 3, 3, false, SHADOW_ON) == 0;
+  if (!opened) return;
+  set_cursor(0, 1);
+  write_text(text);
+  set_cursor(2, 1);
+  write_text("Bitte eine Taste drücken"_cp);
+  read_key_word();
+  close_window();
 }
 
 int report_file_error(int file) { return report_file_error(file, store::last_error(), store::last_error_file()); }

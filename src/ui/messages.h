@@ -16,6 +16,9 @@ int report_file_error(int file);
 int report_file_error(int file, int error, int error_file);
 void report_lock_error(int n);
 void show_message_window(int n);
+// A box in the middle of the screen with the text (code page 437) and
+// "Bitte eine Taste drücken", until a key is pressed.
+void show_notice(const char* text);
 int show_help(uint16_t help_no);
 void numeric_overflow_handler();
 void install_error_handlers();  // floating-point overflow and failed device writes
