@@ -32,7 +32,13 @@ void ReportRun::printf(const char* format, ...) {
 void ReportRun::repeat(char c, int n) { write(std::string(size_t(n), c)); }
 
 namespace {
-bool blank(const std::string& s) { return s.empty() || uint8_t(s[0]) <= ' '; }
+// Only an all-blank bound is open: customer numbers are right-aligned
+// ("  100"), so a bound with leading blanks still bounds the range.
+bool blank(const std::string& s) {
+  for (char c : s)
+    if (uint8_t(c) > ' ') return false;
+  return true;
+}
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
