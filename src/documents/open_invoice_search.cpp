@@ -207,6 +207,7 @@ int list_invoices(int key_slot, const uint8_t* text, int n, const InvoiceListLoo
   uint8_t key[MAX_LIST_KEY] = {};
   long pos = l.first_open(key);
   if (pos <= 0) {
+    sound_tone(50, 5);  // nothing in the range: the entry stays for another try
     set_cursor_size(7);
     return 1;
   }

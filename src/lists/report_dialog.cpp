@@ -162,12 +162,14 @@ bool ask_report_selection(int type, ReportSelection& sel) {
     ui::write_text("Format  K = KHK-Fibu  D = DATEV  B = beide :");
     char skip[2] = "N", format[2] = "K";
     for (;;) {
-      if (!edit_entry(skip, 11, 45, 1)) return false;
+      if (!edit_entry(skip, 11, 49, 1)) return false;
       if (skip[0] == 'J' || skip[0] == 'N') break;
+      ui::sound_tone(30, 10);
     }
     for (;;) {
       if (!edit_entry(format, 12, 47, 1)) return false;
       if (format[0] == 'K' || format[0] == 'D' || format[0] == 'B') break;
+      ui::sound_tone(30, 10);
     }
     sel.skip_exported = skip[0] == 'J';
     sel.booking_format = format[0];

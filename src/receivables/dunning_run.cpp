@@ -144,13 +144,20 @@ void print_reminders() {
     }
     run = print_reminder_letters(customers, letter, ask_stop);
   }
+  if (run.letters == 0) {
+    (void)print::finish_printout(false);  // nothing printed: no empty job
+    ui::show_notice("Keine Rechnungen zu mahnen.");
+    return;
+  }
   // Only delivered letters count: a printer that failed raises no level.
   if (print::finish_printout(true) != print::PRINT_OK) return;
   std::string failed;
   if (raise_reminded_levels(run.invoices, letter.today, failed) != 0) {
     ui::report_file_error(store::F_AREBU);
     (void)ui::show_error_text(("Mahnstufen nicht gespeichert (Rechnung " + failed + ") !").c_str());
+    return;
   }
+  ui::show_notice((std::to_string(run.letters) + (run.letters == 1 ? " Mahnung" : " Mahnungen") + " gedruckt.").c_str());
 }
 
 }  // namespace receivables
