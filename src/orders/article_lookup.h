@@ -46,8 +46,14 @@ int fill_line_from_list(OrderSession& s, std::string_view typed);
 
 // Called by the Jumbo expansion: the article of `number` (15 characters,
 // exact) under the current supplier into line `s.current`, with kinds 2
-// and 12 counted as 1 and 11. FILL_DONE or FILL_NOT_FOUND (no beep).
-int fill_component_line(OrderSession& s, const char* number15);
+// and 12 counted as 1 and 11 and no customer price asked. `article_kind`
+// gets the kind of the article's own code (a service stays 2 there).
+// FILL_DONE, FILL_REFUSED or FILL_NOT_FOUND (no beep, no message).
+int fill_component_line(OrderSession& s, const char* number15, int16_t& article_kind);
+
+// The quantity of line `s.current` asked on its row (column 51); with
+// `not_zero` asked again until it is not 0. False on ESC (q as typed).
+bool ask_line_quantity(OrderSession& s, float& q, bool not_zero);
 
 // The article `number` (15) of `supplier` (5) into `tmp` without touching
 // the document: minutes, the five prices per unit, the kind (2 and 12

@@ -8,9 +8,10 @@
 namespace orders {
 
 // Runs for the editor's command LINES_EXPAND_JUMBO on line `s.current`
-// with `s.jumbo_multiplier`. Leaves `s.current` on the last line it
-// filled; an empty line left behind is removed; a line after an "ALT "
-// becomes an alternative. The document is renumbered and marked changed;
+// with `s.jumbo_multiplier` (the line holds the chosen Jumbo). Leaves
+// `s.current` on the line after the last one it filled (an empty line
+// left there is removed unless it is the document's last); that line
+// becomes an alternative when it follows an "ALT ". The document is renumbered and marked changed;
 // the caller redraws. The number of lines filled.
 int expand_jumbo(OrderSession& s);
 
