@@ -210,8 +210,10 @@ Leave edit_components(calc::OrderDocument& doc, OrderLine& line, Composition& c)
 
 bool document_jumbo_line(const OrderLine& line) { return line.completed && line.article_number[0] == 'J'; }
 
-void edit_document_jumbos(OrderSession& s) {
-  if (s.current >= s.doc.lines.size() || !document_jumbo_line(s.doc.lines[s.current])) {
+void edit_document_jumbos(OrderSession& s) { edit_document_jumbos(s.doc, s.current); }
+
+void edit_document_jumbos(calc::OrderDocument& doc, size_t& current) {
+  if (current >= doc.lines.size() || !document_jumbo_line(doc.lines[current])) {
     ui::sound_tone(30, 10);
     return;
   }
@@ -222,17 +224,17 @@ void edit_document_jumbos(OrderSession& s) {
   ui::save_attribute();
   ui::save_page(0);
   for (;;) {
-    OrderLine& line = s.doc.lines[s.current];
+    OrderLine& line = doc.lines[current];
     Composition c;
-    if (!load(s.doc.header, line, c)) {
+    if (!load(doc.header, line, c)) {
       show_message("Jumbo nicht gefunden !");
       break;
     }
     show(line);
-    const Leave how = edit_components(s.doc, line, c);
+    const Leave how = edit_components(doc, line, c);
     if (how == Leave::END) break;
-    size_t next = s.current;
-    if (neighbour_jumbo(s.doc, s.current, how == Leave::NEXT, next)) s.current = next;
+    size_t next = current;
+    if (neighbour_jumbo(doc, current, how == Leave::NEXT, next)) current = next;
     else ui::sound_tone(30, 10);
   }
   ui::restore_page(0);
