@@ -38,8 +38,6 @@ constexpr unsigned HELP_COMPONENT_NUMBER = 28900;
 constexpr unsigned HELP_COMPONENT_QUANTITY = 28901;
 constexpr int POSITION_ROW = 1, POSITION_COL = 14, JUMBO_COL = 37;
 constexpr int TEXT_ROW = 2, TEXT_COL = 14;
-constexpr int COMPONENTS_OFFSET = 80;  // the components of ajumbo, as aufjum keeps them
-constexpr int COMPONENTS_SIZE = 640;
 constexpr int VALUE_FG = 15, VALUE_BG = 1;
 
 // The composition being edited: where it came from and what it was.
@@ -61,15 +59,9 @@ bool load(const calc::OrderHeader& h, const OrderLine& line, Composition& c) {
   const bool have_master = read_jumbo(jumbo) == 0;
   if (have_master) std::memcpy(c.master, components(), COMPONENTS_SIZE);
   else store::clear_record(F_AJUMBO);
-  if (line.jumbo_record != 0) {
-    KeepWorkingRecord keep(F_AUFJUM);
-    int16_t record = line.jumbo_record;
-    if (read_into_working(F_AUFJUM, {{AJ::AUFTRAGSNR, h.order_number, 6}, {AJ::JUMBONR, jumbo, 14},
-                                     {AJ::SATZNR, &record, 2}}) == 0) {
-      std::memcpy(components(), store::field_ptr(F_AUFJUM, AJ::KOMPONENTEN), COMPONENTS_SIZE);
-      c.own = true;
-      c.record = record;
-    }
+  if (read_own_composition(h, line)) {
+    c.own = true;
+    c.record = line.jumbo_record;
   }
   std::memcpy(c.loaded, components(), COMPONENTS_SIZE);
   return have_master || c.own;
