@@ -224,6 +224,26 @@ TEST_F(ArticleLookup, TitleInsertedBetweenTitlesMovesTheFollowingTitlesValues) {
   EXPECT_EQ(std::string(s.doc.lines[4].position_text, 7), "03.001 ");
 }
 
+TEST_F(ArticleLookup, LineTypedOverGivesUpItsTitleAndItsAlternative) {
+  add_article({"PIPE", "MAT ", 7});
+  add_article({"TITEL", "TIT "});
+  OrderLine title = article_line("TITEL", 0, KIND_TITLE);
+  OrderSession s = session({title, article_line("A", 1), title, article_line("B", 1),
+                            article_line("ALTX", 0, KIND_ALT), article_line("C", 1, KIND_ITEM + KIND_ALTERNATIVE_OFFSET)});
+  for (int t = 1; t <= 2; ++t) s.doc.header.titles[t] = TitleParams{10.0 * t, 20.0 * t, 1.0 * t, 30.0 * t};
+  (void)renumber_lines(s.doc);
+  s.current = 2;  // the second title becomes an article
+  ASSERT_EQ(fill(s, "PIPE"), orders::FILL_DONE);
+  EXPECT_EQ(orders::count_titles(s.doc), 1);
+  EXPECT_EQ(s.doc.lines[3].title_number, 1);
+  s.current = 0;  // the first title stays a title: its values stay
+  ASSERT_EQ(fill(s, "TITEL"), orders::FILL_DONE);
+  EXPECT_EQ(s.doc.header.titles[1].labour_surcharge, 10);
+  s.current = 4;  // the "ALT " goes: the next line is no alternative any more
+  ASSERT_EQ(fill(s, "PIPE"), orders::FILL_DONE);
+  EXPECT_EQ(s.doc.lines[5].kind, KIND_ITEM);
+}
+
 TEST_F(ArticleLookup, TwentyNinthTitleRefusedWithAMessage) {
   add_article({"TITEL", "TIT "});
   std::vector<OrderLine> lines(size_t(orders::MAX_DOCUMENT_TITLES), article_line("TITEL", 0, KIND_TITLE));
