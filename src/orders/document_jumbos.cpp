@@ -12,6 +12,7 @@
 #include "master/record_lookup.h"
 #include "orders/article_lookup.h"
 #include "orders/article_read.h"
+#include "orders/price_updates.h"
 #include "slots/aartikel.h"
 #include "slots/ajumbo.h"
 #include "slots/aufjum.h"
@@ -119,6 +120,8 @@ int store_composition(calc::OrderHeader& h, OrderLine& line, Composition& c) {
     (void)ui::report_file_error(F_AUFJUM);
     return rc;
   }
+  // The line's prices follow the composition it now has.
+  (void)rebuild_jumbo_prices(h, line);  // a missing article keeps the prices the line had
   line.price_mode = 'A';
   calc::price_line(h, line);
   h.changed = true;

@@ -149,6 +149,10 @@ int refresh_from_article(OrderLine& line, const char* supplier) {
   return 0;
 }
 
+int rebuild_jumbo_prices(const OrderHeader& h, OrderLine& line) {
+  return rebuild_jumbo_line(h, line, Rebuild::ARTICLE_PRICES);
+}
+
 int object_purchase_price(const OrderHeader& h, const OrderLine& line, const char* supplier, double& price) {
   {
     KeepWorkingRecord keep(store::F_AUFMAT);

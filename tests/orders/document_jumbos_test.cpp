@@ -75,6 +75,21 @@ TEST_F(DocumentJumbos, ChangedCompositionStoredAsTheDocumentsOwnThenRewritten) {
   EXPECT_DOUBLE_EQ(store::get_double(store::F_AJUMBO, slots::ajumbo::MENGE01), 1.5);
 }
 
+TEST_F(DocumentJumbos, StoredCompositionGivesTheLineItsPrices) {
+  add_jumbo("FIRST", {{"SERVICE", 1}, {"CABLE", 1.5}});  // the cable taken into the service
+  OrderSession s;
+  s.doc = document("000900", {article_line("JFIRST", 2)});
+  s.doc.lines[0].prices[0] = 23;  // 20 + 1.5 x 2 as the expansion left it
+  {
+    // The second component's quantity: past the first line's two fields.
+    Script k(std::vector<int>{ENTER, ENTER, ENTER, F2} + typed("4") + std::vector<int>{F1, ESC});
+    orders::edit_document_jumbos(s);
+  }
+  EXPECT_FLOAT_EQ(s.doc.lines[0].prices[0], 28.0f);
+  EXPECT_FLOAT_EQ(s.doc.lines[0].minutes, 30.0f + 4 * 3.0f);
+  EXPECT_EQ(s.doc.lines[0].price_mode, 'A');
+}
+
 TEST_F(DocumentJumbos, UnchangedCompositionStoresNothingEscAsksBeforeDroppingChanges) {
   OrderSession s = session();
   {
