@@ -43,11 +43,16 @@ TEST_F(PaymentBooking, TwoWorkstationsBookingOnOneInvoiceBothCount) {
   // There: step 1 reads the invoice and types 600, step 2 books it.
   OtherInstance other([](int step) {
     payments::payments_state().workstation = [] { return "BUERO2"; };
-    if (step == 1) return load_and_pay("260201", 600);
+    if (step == 1) {
+      int rc = load_and_pay("260201", 600);
+      set_text(F_AREBU, R::ZAHLUNGSNOTIZ, "Bank");
+      return rc;
+    }
     return payments::book_payment(dates());
   });
   ASSERT_EQ(open_file_set("AUFTRAG.CTP"), 0);
   ASSERT_EQ(load_and_pay("260201", 400), 0);
+  set_text(F_AREBU, R::REFERENZ, "R-7");
   ASSERT_EQ(other.run(1), 0);  // both have the invoice on screen with nothing paid
   ASSERT_EQ(payments::book_payment(dates()), 0);
   EXPECT_DOUBLE_EQ(get_double(F_AREBU, R::OFFEN), 600);  // the working record holds what is on file
@@ -57,6 +62,9 @@ TEST_F(PaymentBooking, TwoWorkstationsBookingOnOneInvoiceBothCount) {
   EXPECT_DOUBLE_EQ(f.paid, 1000);
   EXPECT_DOUBLE_EQ(f.open, 0);
   EXPECT_DOUBLE_EQ(f.due, 1000);
+  // What each typed in the other fields is kept as well.
+  EXPECT_EQ(get_trimmed(F_AREBU, R::ZAHLUNGSNOTIZ), "Bank");
+  EXPECT_EQ(get_trimmed(F_AREBU, R::REFERENZ), "R-7");
   auto lines = payments::payment_history("260201");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].workstation, "KASSE1");
