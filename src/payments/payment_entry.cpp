@@ -229,6 +229,19 @@ void offer_to_settle() {
     store::set_text(F_AREBU, R::ERLEDIGT, "J");
 }
 
+// The window afresh with what the entry holds: a file error's box leaves
+// the window cleared.
+void redraw(const Entry& e) {
+  ui::close_window();
+  if (ui::load_window_image(WINDOW) == 0) ui::show_window_image(false, 0);
+  show_all(e);
+}
+
+void report_error(const Entry& e, int rc) {
+  ui::report_file_error(F_AREBU, rc, store::last_error_file());
+  redraw(e);
+}
+
 // F1 with an invoice: true when it was stored and the form starts afresh.
 bool store_entry(Entry& e) {
   put_entry(e);
@@ -237,7 +250,7 @@ bool store_entry(Entry& e) {
   int rc = book_payment(dates_of(e));
   if (rc != 0) {
     if (rc == store::ERR_NOT_FOUND) (void)ui::show_error_text("Rechnung inzwischen gelöscht ! Nicht gespeichert."_cp);
-    else ui::report_file_error(F_AREBU, rc, store::last_error_file());
+    else report_error(e, rc);
     return false;  // the entry stays on screen for another F1 or ESC
   }
   ReceivableFigures stored = figures_of(store::record_of(F_AREBU));
@@ -282,7 +295,7 @@ int find_invoice(Entry& e, int result, int typed) {
     e.step = SETTLE_ALL;
     return STAY;
   }
-  if (rc != store::ERR_NOT_FOUND && rc != -1) ui::report_file_error(F_AREBU, rc, store::last_error_file());
+  if (rc != store::ERR_NOT_FOUND && rc != -1) report_error(e, rc);
   invoice_not_found(e);
   return STAY;
 }

@@ -1,7 +1,10 @@
 // The payment entry on screen: payments booked one after another, the
 // offer to settle what is paid, the cash discount, a corrected payment,
 // the payment date, the history behind F6 and the menu item.
+#include <optional>
+
 #include "payments_fixture.h"
+#include "support/refused_commit.h"
 #include "shell/dispatch.h"
 #include "shell/menu_tables.h"
 
@@ -104,6 +107,26 @@ TEST_F(PaymentEntry, F6ShowsEveryPaymentBooked) {
   EXPECT_NE(s.find(" 0001 24.12.26     400.00       0.00  KASSE1"), std::string::npos) << s;
   EXPECT_NE(s.find(" 0002 24.12.26    -100.00       0.00  KASSE1"), std::string::npos) << s;
   EXPECT_DOUBLE_EQ(on_file("260106").paid, 300);
+}
+
+TEST_F(PaymentEntry, AFailedBookingIsReportedAndTheEntryStaysForAnotherF1) {
+  invoice("260108", 1000);
+  std::optional<testenv::RefusedCommits> refused;
+  refused.emplace();
+  int snaps = 0;
+  Script s(open_invoice("260108") + std::vector<int>{ENTER} + typed("400") +
+               std::vector<int>{ENTER, F1, SNAP, ENTER, SNAP, F1, ESC},
+           [&] {
+             if (++snaps == 2) refused.reset();
+           });
+  payments::enter_payments(0);
+  ASSERT_EQ(s.snapshots.size(), 2u);
+  EXPECT_NE(s.snapshots[0].find("Datei-Fehler"), std::string::npos) << s.snapshots[0];
+  EXPECT_EQ(amount_at(s.snapshots[1], PAID_ROW, AMOUNTS), "    400.00") << s.snapshots[1];
+  EXPECT_EQ(amount_at(s.snapshots[1], 8, 25), "    400.00");
+  OnFile f = on_file("260108");
+  EXPECT_DOUBLE_EQ(f.paid, 400);
+  EXPECT_EQ(payments::payment_history("260108").size(), 1u);
 }
 
 TEST_F(PaymentEntry, AnUnknownNumberSoundsAndTheMenuItemOpensTheEntry) {
