@@ -129,6 +129,20 @@ TEST_F(PaymentEntry, AFailedBookingIsReportedAndTheEntryStaysForAnotherF1) {
   EXPECT_EQ(payments::payment_history("260108").size(), 1u);
 }
 
+TEST_F(PaymentEntry, F7ChoosesAnOpenInvoiceFromTheList) {
+  invoice("260110", 500);
+  ASSERT_EQ(find(F_AREBU, {{R::RECHNUNGSNR, "260110"}}), 0);
+  set_text(F_AREBU, R::ERLEDIGT, "J");
+  ASSERT_EQ(rewrite_record(F_AREBU, record_of(F_AREBU)), 0);
+  invoice("260111", 700);
+  auto shots = enter(std::vector<int>{F7} + typed("2601") + std::vector<int>{ENTER, SNAP, ENTER, SNAP, ESC, 'J', ENTER});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(shots[0].find(" 260111  260001"), std::string::npos) << shots[0];
+  EXPECT_EQ(shots[0].find("260110"), std::string::npos);  // settled: not offered
+  EXPECT_EQ(cells(shots[1], 3).substr(26, 6), "260111");
+  EXPECT_EQ(amount_at(shots[1], OPEN_ROW, AMOUNTS), "    700.00");
+}
+
 TEST_F(PaymentEntry, AnUnknownNumberSoundsAndTheMenuItemOpensTheEntry) {
   invoice("260107", 1000);
   Script s({SNAP, '9', '9', '9', '9', '9', '9', ENTER, SNAP, ESC});
