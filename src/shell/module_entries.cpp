@@ -12,6 +12,7 @@
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
+#include "payments/payments.h"
 #include "platform/cp437.h"
 #include "print/aufmass_spool.h"
 #include "receivables/dunning.h"
@@ -91,7 +92,7 @@ void run_list(int type) {
   }
 }
 void print_matchcode_list(int which) { lists::print_matchcode_list(which); }
-void enter_payments(int) { module_not_in_this_build(); }
+void enter_payments(int variant) { payments::enter_payments(variant); }
 void dunning(int variant) { receivables::dunning(variant); }
 void period_closing(int) { module_not_in_this_build(); }
 void edit_master_file(int file, int long_text_file, int mode) { master::edit_master_file(file, long_text_file, mode); }

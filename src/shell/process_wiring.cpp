@@ -6,6 +6,7 @@
 #include "master/single_record.h"
 #include "master/text_editor.h"
 #include "orders/order_session.h"
+#include "payments/payments.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/exit.h"
@@ -61,6 +62,9 @@ void show_link_store_status(const char* first, const char* second) {
 
 void show_link_store_full() { (void)ui::show_error_message(400); }  // "Link-Datei voll !!!!"
 
+// The payment history names the workstation by the status-line tag.
+const char* workstation_tag() { return shell_state().command_line_tag; }
+
 }  // namespace
 
 void wire_module_hooks() {
@@ -75,12 +79,14 @@ void wire_module_hooks() {
   // Loaded lines are priced in restore mode by the calculation core (the
   // save sums through the core itself).
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
+  payments::payments_state().workstation = workstation_tag;
 }
 
 void reset_process_state() {
   // Top down, so nothing above is left pointing at state already reset.
   reset_shell_state();
   reset_status_line();
+  payments::reset_payments_state();
   tools::reset_tools_state();
   documents::reset_order_store_state();
   print::reset_print_state();
