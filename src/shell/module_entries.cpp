@@ -13,6 +13,7 @@
 #include "master/single_record.h"
 #include "master/text_files.h"
 #include "platform/cp437.h"
+#include "personnel/time_sheets.h"
 #include "print/aufmass_spool.h"
 #include "shell/shell_state.h"
 #include "supplier_import/import_screens.h"
@@ -107,5 +108,6 @@ void build_product_groups() { articles::build_product_groups_tool(); }
 void assign_discount_group() { articles::assign_discount_group_tool(); }
 void assign_product_group() { articles::assign_product_group_tool(); }
 void set_matchcode_by_keyword() { articles::matchcode_by_keyword_tool(); }
+void time_sheets() { personnel::time_sheet_entry(); }
 
 }  // namespace shell
