@@ -30,7 +30,7 @@ double total_hours(const DayHours& h);
 // can (0 to 24 hours).
 const char* day_hours_problem(double hours);
 constexpr const char* NEGATIVE_HOURS = "Negative Stunden sind nicht möglich !"_cp;
-constexpr const char* TOO_MANY_HOURS = "Mehr als 24 Stunden an einem Tag sind nicht möglich !";
+constexpr const char* TOO_MANY_HOURS = "Mehr als 24 Stunden an einem Tag sind nicht möglich !"_cp;
 
 // Results beside 0 and the store's errors.
 constexpr int BOOKING_DAY_OVER = 220;   // with the other workstation's hours a day would pass 24
