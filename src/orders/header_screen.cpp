@@ -12,6 +12,7 @@
 #include "documents/order_search.h"
 #include "master/master_editor.h"
 #include "orders/document_texts.h"
+#include "orders/field_snapshot.h"
 #include "orders/header_customer.h"
 #include "orders/order_document_flow.h"
 #include "orders/order_parameters.h"
@@ -258,11 +259,13 @@ int edit_order_header(OrderSession& s, int mode) {
     spec.decimals = int16_t(f.decimals);
     if (sc.field == CUSTOMER_FIELD) spec.mode = 7;  // numbers stand right, as in the customer file
     field_colours();
+    const FieldSnapshot before(spec);
     int r = ui::edit_field(spec);
     text_colours();
     draw_value(f);
     clear_message();
-    if (spec.changed && sc.field > SEARCH_FIELD) sc.h().changed = true;
+    const bool changed = before.changed();
+    if (changed && sc.field > SEARCH_FIELD) sc.h().changed = true;
 
     // What leaving a field means before the key is handled.
     if (sc.field == NUMBER_FIELD) {
@@ -288,7 +291,7 @@ int edit_order_header(OrderSession& s, int mode) {
       if (tools::customer_search_dialog() == 0) take_customer(sc);
       else sc.redraw();
       continue;
-    } else if (sc.field == CUSTOMER_FIELD && spec.changed && leaves_field(r)) {
+    } else if (sc.field == CUSTOMER_FIELD && changed && leaves_field(r)) {
       const int at = sc.field;
       if (calc::field_text(sc.h().customer_number, 5).find_first_not_of(' ') != std::string::npos) look_up_customer(sc);
       if (sc.field != at) continue;

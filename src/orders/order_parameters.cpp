@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "orders/field_snapshot.h"
 #include "platform/cp437.h"
 #include "slots/akunden.h"
 #include "store/dictionary.h"
@@ -111,6 +112,7 @@ bool select_planner(OrderHeader& h, int kind) {
     f.mode = 7;
     f.width = 5;
     ui::set_colours(0, 3);
+    const FieldSnapshot before(f);
     int r = ui::edit_field(f);
     ui::set_colours(0, 7);
     if (r == ui::EDIT_ESC) return false;
@@ -126,7 +128,7 @@ bool select_planner(OrderHeader& h, int kind) {
       draw_planner(number, found);
       continue;
     }
-    if (f.changed) {
+    if (before.changed()) {
       int rc = read_customer(number);
       found = rc == 0;
       if (rc == store::ERR_NOT_FOUND) ui::sound_tone(50, 10);
@@ -157,12 +159,14 @@ void edit_order_parameters(OrderHeader& h) {
     f.width = int16_t(p.width);
     f.decimals = int16_t(p.decimals);
     ui::set_colours(0, 3);
+    const FieldSnapshot before(f);
     int r = ui::edit_field(f);
     ui::set_colours(0, 7);
     draw_parameter(p, field);
-    if (f.changed) h.changed = true;
+    const bool changed = before.changed();
+    if (changed) h.changed = true;
     const bool planner = field == ENGINEER_FIELD || field == ARCHITECT_FIELD;
-    if (planner && (r == ui::EDIT_F7 || (f.changed && (r == ui::EDIT_ENTER || r == ui::EDIT_DOWN)))) {
+    if (planner && (r == ui::EDIT_F7 || (changed && (r == ui::EDIT_ENTER || r == ui::EDIT_DOWN)))) {
       (void)select_planner(h, field == ENGINEER_FIELD ? PLANNER_ENGINEER : PLANNER_ARCHITECT);
       draw_parameter(parameter(h, field), field);
       if (r == ui::EDIT_F7) continue;
