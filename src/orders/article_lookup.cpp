@@ -26,6 +26,7 @@
 #include "ui/input.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
+#include "ui/screen.h"
 
 namespace orders {
 
@@ -304,6 +305,7 @@ bool take_search_mode_command(int command) {
 bool choose_search_mode() {
   normalize_search_mode();
   int item = ui::pull_down_menu(MENU_ITEMS, MODES, search_state().mode + 1, 8, 20, 0, HELP_SEARCH_MODES);
+  ui::close_window();  // the menu stays open until its caller closes it
   if (item < 1 || item > MODES) return false;
   search_state().mode = item - 1;
   return true;
