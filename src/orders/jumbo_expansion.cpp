@@ -13,6 +13,7 @@
 #include "orders/article_lookup.h"
 #include "orders/article_read.h"
 #include "orders/line_rules.h"
+#include "ui/input.h"
 #include "store/file_table.h"
 #include "ui/messages.h"
 
@@ -33,7 +34,7 @@ struct Expansion {
 void name_in_message(const char* format, const char* number, int width) {
   char text[96];
   std::snprintf(text, sizeof text, format, width, number);
-  (void)ui::show_error_text(text);
+  show_message(text);
 }
 
 void make_supplier_current(const char* supplier) {
