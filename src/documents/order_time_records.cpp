@@ -1,5 +1,5 @@
-// The time records of orders on file: read, booked as differences, listed
-// and removed by order.
+// The time records of orders on file: read, booked as differences and
+// listed by order (deleting an order takes them with it, order_delete).
 #include "documents/order_time_records.h"
 
 #include <cstring>
@@ -173,25 +173,6 @@ int order_time_sheets(const std::string& order, std::vector<TimeSheet>& out) {
     out.push_back(t);
     return 0;
   });
-}
-
-int delete_order_time_records(const std::string& order) {
-  if (int rc = store::begin_batch()) return rc;
-  int rc = 0;
-  {
-    store::LockScope lock(2);
-    std::vector<TimeSheet> sheets;
-    rc = order_time_sheets(order, sheets);
-    for (size_t i = 0; rc == 0 && i < sheets.size(); ++i) {
-      uint8_t rec[store::WORK_RECORD_SIZE] = {};
-      rc = read_record(sheets[i].order, sheets[i].staff, rec);
-      if (rc == 0) rc = store::delete_record(F_AUFKALK);
-      else if (rc == store::ERR_NOT_FOUND) rc = 0;  // gone meanwhile
-    }
-  }
-  if (rc == 0) return store::end_batch();
-  (void)store::cancel_batch();  // nothing of the order's time records is lost
-  return rc;
 }
 
 }  // namespace documents

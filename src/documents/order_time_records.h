@@ -52,8 +52,4 @@ constexpr int BOOKING_DAY_BELOW = 221;  // a correction would take a day below 0
 // Every time record of the order, in key order (by staff number).
 [[nodiscard]] int order_time_sheets(const std::string& order, std::vector<TimeSheet>& out);
 
-// Removes every time record of the order. Inside the caller's transaction
-// when one is open. 0 or the store's error.
-[[nodiscard]] int delete_order_time_records(const std::string& order);
-
 }  // namespace documents

@@ -2,6 +2,7 @@
 // settlement; bad hours refused with their message; corrections; a deleted
 // staff member; two workstations booking on one order.
 #include "../masterfiles/other_instance.h"
+#include "documents/order_delete.h"
 #include "personnel_fixture.h"
 #include "slots/aufkalk.h"
 
@@ -149,16 +150,12 @@ TEST_F(TimeSheets, AnOrderWithoutTimeRecordsPrintsOnlyTheEvaluation) {
   EXPECT_EQ(paper.find("Erfolgsprämien-Abrechnung"), std::string::npos);
 }
 
-TEST_F(TimeSheets, DeletingAnOrdersTimeRecordsLeavesThoseOfOtherOrders) {
+TEST_F(TimeSheets, DeletingAnOrderTakesItsTimeRecordsAndLeavesThoseOfOtherOrders) {
   add_order("000002", 'B', 0);
-  documents::TimeSheet t{"000001", "1  ", {}}, stored;
-  t.hours[0] = 3;
-  ASSERT_EQ(documents::book_time_sheet({}, t, stored), 0);
-  t.staff = "2  ";
-  ASSERT_EQ(documents::book_time_sheet({}, t, stored), 0);
-  t.order = "000002";
-  ASSERT_EQ(documents::book_time_sheet({}, t, stored), 0);
-  ASSERT_EQ(documents::delete_order_time_records("000001"), 0);
+  (void)sheet(entered("1") + entered("1") + entered("3") + std::vector<int>{F1} + entered("2") + entered("3") +
+              std::vector<int>{F1, ESC} + entered("2") + entered("2") + entered("3") + std::vector<int>{F1, ESC, ESC});
+  ASSERT_EQ(count(F_AUFKALK), 3);
+  ASSERT_EQ(documents::delete_order("000001"), 0);
   std::vector<documents::TimeSheet> left;
   ASSERT_EQ(documents::order_time_sheets("000001", left), 0);
   EXPECT_TRUE(left.empty());
