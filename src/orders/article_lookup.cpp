@@ -183,7 +183,7 @@ int take_article(OrderSession& s, const TakeOptions& o) {
   if (o.article_kind) *o.article_kind = article_kind;
   const int16_t kind = o.in_jumbo ? kind_inside_jumbo(article_kind) : article_kind;
   if (title_kind(kind) && count_titles(s.doc, s.current) >= MAX_DOCUMENT_TITLES) {
-    (void)ui::show_error_text(TOO_MANY_DOCUMENT_TITLES);
+    show_message(TOO_MANY_DOCUMENT_TITLES);
     return FILL_REFUSED;
   }
 
@@ -305,7 +305,7 @@ bool take_search_mode_command(int command) {
 bool choose_search_mode() {
   normalize_search_mode();
   int item = ui::pull_down_menu(MENU_ITEMS, MODES, search_state().mode + 1, 8, 20, 0, HELP_SEARCH_MODES);
-  ui::close_window();  // the menu stays open until its caller closes it
+  ui::close_window();
   if (item < 1 || item > MODES) return false;
   search_state().mode = item - 1;
   return true;
@@ -342,6 +342,11 @@ int fill_component_line(OrderSession& s, const char* number15, int16_t& article_
   o.in_jumbo = true;
   o.article_kind = &article_kind;
   return take_article(s, o);
+}
+
+void show_message(const char* text) {
+  if (ui::show_error_text(text) != 0) return;  // no box: nothing waits
+  if (ui::read_key() == 0) (void)ui::read_key();  // the key only closes the box
 }
 
 bool ask_line_quantity(OrderSession& s, float& q, bool not_zero) {

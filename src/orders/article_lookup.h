@@ -55,6 +55,9 @@ int fill_component_line(OrderSession& s, const char* number15, int16_t& article_
 // `not_zero` asked again until it is not 0. False on ESC (q as typed).
 bool ask_line_quantity(OrderSession& s, float& q, bool not_zero);
 
+// A message box (CP437) that the next key closes; the key is taken.
+void show_message(const char* text);
+
 // The article `number` (15) of `supplier` (5) into `tmp` without touching
 // the document: minutes, the five prices per unit, the kind (2 and 12
 // counted as 1 and 11). `per_jumbo` tells whether the article's share is
