@@ -38,6 +38,7 @@ void name_in_message(const char* format, const char* number, int width) {
 }
 
 void make_supplier_current(const char* supplier) {
+  if (uint8_t(supplier[0]) < '!') return;  // a component without one stays with the current supplier
   if (std::memcmp(supplier, master::current_supplier(), 5) != 0)
     master::make_current_supplier(reinterpret_cast<const uint8_t*>(supplier));
 }
@@ -151,7 +152,8 @@ int expand_jumbo(OrderSession& s) {
     expand(e, jumbo, s.jumbo_multiplier, 0);
   }
 
-  make_supplier_current(supplier);
+  if (std::memcmp(supplier, master::current_supplier(), 5) != 0)
+    master::make_current_supplier(reinterpret_cast<const uint8_t*>(supplier));
   if (lines[s.current].kind == calc::KIND_EMPTY && s.current + 1 < lines.size())
     lines.erase(lines.begin() + std::ptrdiff_t(s.current));
   if (s.current > 0 && lines[s.current - 1].kind == calc::KIND_ALT && make_alternative(lines[s.current]))

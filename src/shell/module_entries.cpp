@@ -13,6 +13,7 @@
 #include "master/single_record.h"
 #include "master/text_files.h"
 #include "orders/order_delete_screen.h"
+#include "orders/order_entry.h"
 #include "platform/cp437.h"
 #include "personnel/time_sheets.h"
 #include "print/aufmass_spool.h"
@@ -71,7 +72,7 @@ void module_not_in_this_build() {
 
 }  // namespace
 
-void enter_orders(int) { module_not_in_this_build(); }
+void enter_orders(int variant) { orders::enter_orders(variant); }
 void enter_measurements(int) { module_not_in_this_build(); }
 void enter_invoices(int) { module_not_in_this_build(); }
 void print_single_document(int kind) {

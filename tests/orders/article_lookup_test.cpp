@@ -4,6 +4,7 @@
 #include "orders/article_lookup.h"
 
 #include "master/matchcode_list.h"
+#include "master/text_record.h"
 #include "orders/line_rules.h"
 #include "orders_fixture.h"
 #include "shell/status_line.h"
@@ -50,6 +51,17 @@ class ArticleLookup : public OrdersTest {
                              {KP::DATUM, "01.04.90"}},
                             {{KP::MATERIALPREIS, material}, {KP::LOHNPREIS, labour}}});
   }
+  // A stored text of `lines` under `key`.
+  static void add_text(int file, const std::string& key, std::vector<std::string> lines) {
+    master::TextRecord t;
+    ASSERT_TRUE(master::init_text(t, file, key.data(), int(key.size())));
+    ASSERT_TRUE(master::set_line_count(t, int(lines.size())));
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string l = padded(lines[i], size_t(t.width));
+      std::memcpy(t.line(int(i) + 1), l.data(), l.size());
+    }
+    ASSERT_EQ(master::replace_stored_text(t), 0);
+  }
   static std::string text_of(const TextBlock& b) { return padded(std::string(b.text, sizeof b.text), 50); }
 };
 
@@ -64,9 +76,12 @@ TEST_F(ArticleLookup, ArticleCopiedPerUnitWithItsTextsAndPricedAutomatically) {
     store::set_text(store::F_AARTIKEL, AR::TEXT2, "NYM-J 3x1,5");
     store::set_text(store::F_AARTIKEL, AR::EINHEIT, "m");
     store::set_double(store::F_AARTIKEL, AR::LISTENPREIS, 400);
+    store::set_text(store::F_AARTIKEL, AR::LANGTEXTNR, "LT1");
     ASSERT_EQ(store::rewrite_record(store::F_AARTIKEL, store::record_of(store::F_AARTIKEL)), 0);
   }
   store::set_text(store::F_APARAMS, slots::aparams::STANDARDTEXT, "inkl. Befestigung");
+  add_text(store::F_ARTTEXT, std::string(SUPPLIER) + "LT1     ", {"Langtext 1", "Langtext 2"});
+  add_text(store::F_DIMTEXT, std::string(SUPPLIER) + padded("CABLE", 15), {"Zusatztext"});
   OrderSession s = session();
   s.doc.header.price_basis = 2;
 
@@ -83,9 +98,13 @@ TEST_F(ArticleLookup, ArticleCopiedPerUnitWithItsTextsAndPricedAutomatically) {
   EXPECT_EQ(l.price_index, 2);
   EXPECT_EQ(l.price_mode, 'A');
   EXPECT_GT(l.material_price, 0.0f) << "the line is priced";
-  ASSERT_EQ(l.texts.size(), 3u) << "description, text 2 and the standard text of a non-MAT article";
-  EXPECT_EQ(text_of(l.texts[1]), padded("NYM-J 3x1,5", 50));
-  EXPECT_EQ(text_of(l.texts[2]), padded("inkl. Befestigung", 50));
+  // Description, text 2, the long text, the additional text and, for an
+  // article that is not "MAT ", the standard text.
+  std::vector<std::string> texts;
+  for (const TextBlock& b : l.texts) texts.push_back(text_of(b));
+  EXPECT_EQ(texts, (std::vector<std::string>{padded("CABLE", 50), padded("NYM-J 3x1,5", 50), padded("Langtext 1", 50),
+                                             padded("Langtext 2", 50), padded("Zusatztext", 50),
+                                             padded("inkl. Befestigung", 50)}));
   EXPECT_EQ(std::string(l.position_text, 7), "00.001 ") << "no title yet";
   EXPECT_EQ(s.column, 1) << "on to the quantity";
   EXPECT_EQ(s.doc.lines.size(), 1u) << "the editor appends the next line, not the lookup";
