@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "calc/money.h"
+#include "lists/list_menu.h"
 #include "personnel/bonus_settlement.h"
 #include "platform/cp437.h"
 #include "print/page_model.h"
@@ -37,7 +38,7 @@ void long_text(const calc::OrderHeader& h, print::PageState& ps, const calc::Ord
 
 }  // namespace
 
-double print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps) {
+int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, double& target) {
   calc::OrderHeader& h = doc.header;
   const double rate = h.titles[0].minute_rate;
   const int decimals = store::company_settings().price_decimals == 3 ? 3 : 2;
@@ -85,6 +86,11 @@ double print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps) {
       std::snprintf(text, sizeof text, "%71s%9.2f %9.2f", "", labour, value);
     }
     body(h, ps, text);
+    if (lists::escape_ends_output()) {
+      print::print_text("\n\f");
+      target = calc::round_cents(h.net_total);
+      return 1;
+    }
   }
   h.net_total = calc::round_cents(h.net_total);
   (void)print::check_page_break(h, ps, 3);
@@ -96,7 +102,8 @@ double print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps) {
                 h.net_total);
   print::print_body_line(ps, closing);
   print::print_page_foot(ps);
-  return h.net_total;
+  target = h.net_total;
+  return 0;
 }
 
 }  // namespace personnel

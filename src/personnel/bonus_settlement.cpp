@@ -216,9 +216,10 @@ int print_bonus_settlement(const std::string& order_number, Settlement* out) {
     return SETTLEMENT_NOT_PRINTED;
   print::PageState ps = print::start_page_state(print::kind::BONUS_EVALUATION, 0);
   print::print_page_head(doc.header, ps);
-  double target = print_bonus_evaluation(doc, ps);
-  int result = SETTLEMENT_NO_TIMES;
-  if (!sheets.empty()) {
+  double target = 0;
+  bool cancelled = print_bonus_evaluation(doc, ps, target) != 0;
+  int result = cancelled ? SETTLEMENT_CANCELLED : SETTLEMENT_NO_TIMES;
+  if (!cancelled && !sheets.empty()) {
     Settlement s = settle(target, doc.header.labour_overhead_percent, workers);
     print_settlement(doc.header, s);
     if (int e = store_success(number, s.success)) (void)ui::report_file_error(store::F_AUFDAT, e, store::F_AUFDAT);

@@ -42,11 +42,13 @@ Settlement settle(double target, double overhead_percent, std::vector<SettledWor
 
 // Prints the bonus evaluation of the loaded document into the open job
 // (page heads of its kind, one line per measured position with its labour
-// value, the site sum) and returns the target: the site's net sum.
-double print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps);
+// value, the site sum); `target` gets the site's net sum. 0, or 1 when the
+// user ended the printout with ESC (" Ausdruck beenden (J/N) : ").
+int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, double& target);
 
 // Results of print_bonus_settlement.
 constexpr int SETTLEMENT_PRINTED = 0;
+constexpr int SETTLEMENT_CANCELLED = 1;   // ended with ESC during the evaluation: no settlement
 constexpr int SETTLEMENT_NO_TIMES = -1;   // only the evaluation was printed
 constexpr int SETTLEMENT_NO_ORDER = -2;   // the order could not be read (message shown)
 constexpr int SETTLEMENT_NOT_PRINTED = -3; // the printout did not get through

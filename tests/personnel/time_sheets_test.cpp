@@ -164,6 +164,17 @@ TEST_F(TimeSheets, DeletingAnOrderTakesItsTimeRecordsAndLeavesThoseOfOtherOrders
   EXPECT_EQ(left[0].staff, "2  ");
 }
 
+TEST_F(TimeSheets, EscapeDuringTheEvaluationEndsThePrintoutWithoutSettlement) {
+  (void)sheet(entered("1") + entered("1") + entered("8") + std::vector<int>{F1, ESC, ESC});
+  {
+    Script keys({ESC, 'J', ENTER});
+    EXPECT_EQ(personnel::print_bonus_settlement("000001"), personnel::SETTLEMENT_CANCELLED);
+  }
+  EXPECT_EQ(printed().find("Erfolgsprämien-Abrechnung"), std::string::npos) << printed();
+  ASSERT_EQ(find(F_AUFDAT, {{slots::aufdat::AUFTRAGSNR, "000001"}}), 0);
+  EXPECT_DOUBLE_EQ(get_double(F_AUFDAT, slots::aufdat::PRAEMIE_ERFOLG), 0.0);
+}
+
 TEST(Settle, TheSuccessAndTheRateFollowFromPayTargetAndSetUp) {
   struct Case {
     const char* what;
