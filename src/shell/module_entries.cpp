@@ -13,7 +13,10 @@
 #include "master/single_record.h"
 #include "master/text_files.h"
 #include "payments/payments.h"
+#include "orders/order_delete_screen.h"
+#include "orders/order_entry.h"
 #include "platform/cp437.h"
+#include "personnel/time_sheets.h"
 #include "print/aufmass_spool.h"
 #include "receivables/dunning.h"
 #include "receivables/booking_file.h"
@@ -72,10 +75,13 @@ void module_not_in_this_build() {
 
 }  // namespace
 
-void enter_orders(int) { module_not_in_this_build(); }
+void enter_orders(int variant) { orders::enter_orders(variant); }
 void enter_measurements(int) { module_not_in_this_build(); }
 void enter_invoices(int) { module_not_in_this_build(); }
-void print_single_document(int) { module_not_in_this_build(); }
+void print_single_document(int kind) {
+  if (kind == 99) orders::delete_orders();  // "Aufträge/Angebote löschen"
+  else module_not_in_this_build();
+}
 void print_batch(int) { module_not_in_this_build(); }
 void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
@@ -112,5 +118,6 @@ void build_product_groups() { articles::build_product_groups_tool(); }
 void assign_discount_group() { articles::assign_discount_group_tool(); }
 void assign_product_group() { articles::assign_product_group_tool(); }
 void set_matchcode_by_keyword() { articles::matchcode_by_keyword_tool(); }
+void time_sheets() { personnel::time_sheet_entry(); }
 
 }  // namespace shell
