@@ -12,6 +12,8 @@
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
+#include "measurement/measurement_state.h"
+#include "overview/overview_figures.h"
 #include "platform/cp437.h"
 #include "print/aufmass_spool.h"
 #include "shell/shell_state.h"
@@ -70,13 +72,13 @@ void module_not_in_this_build() {
 }  // namespace
 
 void enter_orders(int) { module_not_in_this_build(); }
-void enter_measurements(int) { module_not_in_this_build(); }
+void enter_measurements(int variant) { measurement::enter_measurements(variant); }
 void enter_invoices(int) { module_not_in_this_build(); }
 void print_single_document(int) { module_not_in_this_build(); }
 void print_batch(int) { module_not_in_this_build(); }
 void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
-void order_overview() { module_not_in_this_build(); }
+void order_overview() { overview::order_overview(); }
 void run_list(int type) {
   if (lists::is_order_or_receivable_list(type)) {
     lists::run_order_or_receivable_list(type, ui::today_text());

@@ -5,6 +5,8 @@
 #include "master/record_lookup.h"
 #include "master/single_record.h"
 #include "master/text_editor.h"
+#include "measurement/measured_quantities.h"
+#include "measurement/measurement_state.h"
 #include "orders/order_session.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -75,6 +77,8 @@ void wire_module_hooks() {
   // Loaded lines are priced in restore mode by the calculation core (the
   // save sums through the core itself).
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
+  // Lines loaded for measuring: only positions carry measurements.
+  documents::order_store_state().hooks.measurement_line = measurement::measurement_line_loaded;
 }
 
 void reset_process_state() {
@@ -82,6 +86,7 @@ void reset_process_state() {
   reset_shell_state();
   reset_status_line();
   tools::reset_tools_state();
+  measurement::reset_measurement_state();
   documents::reset_order_store_state();
   print::reset_print_state();
   print::reset_print_engine();
