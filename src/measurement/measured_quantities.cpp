@@ -25,8 +25,11 @@ int set_measured_quantities(std::vector<OrderLine>& lines, int mode) {
         break;
       case OFFERED_FROM_MEASURED:
         if (!measurable(l)) continue;
-        l.quantity = l.measured_total + l.measured_current;
+        // The run is taken into the measured total first: the measurement
+        // stays what it was, only the quantity follows it.
+        l.measured_total += l.measured_current;
         l.measured_current = 0;
+        l.quantity = l.measured_total;
         break;
       default: return 0;
     }
