@@ -318,6 +318,7 @@ TEST_F(MeasurementStore, RowsEnteredOnScreenAreSavedAndSpooled) {
     ASSERT_GE(s.snapshots.size(), 2u);
     EXPECT_NE(s.snapshots[0].find("Pos.       1"), std::string::npos) << s.snapshots[0];
     EXPECT_NE(s.snapshots[0].find("ADDITION"), std::string::npos);
+    EXPECT_NE(s.snapshots[0].find("Menge lt. Angebot"), std::string::npos) << "screen 340";
     EXPECT_NE(s.snapshots[1].find("12.50"), std::string::npos) << "the row's result" << s.snapshots[1];
   }
   OrderDocument after = stored_order("000100");
