@@ -290,7 +290,7 @@ void set_quantities(Run& r, int mode, const char* question) {
 
 // The special functions of the measurement (F9).
 void measurement_functions(Run& r) {
-  static std::string formula_items[FORMULA_COUNT];
+  std::string formula_items[FORMULA_COUNT];
   for (int f = 0; f < FORMULA_COUNT; ++f) formula_items[f] = print::formatted("Formel auf %-13s setzen", formula_name(f));
   const char* const table[] = {
       "Sonderfunktionen",
