@@ -331,5 +331,58 @@ TEST_F(MeasurementStore, RowsEnteredOnScreenAreSavedAndSpooled) {
   EXPECT_NE(spool.find("Aufmass-Summe Pos.       1       12.50 m2  \n"), std::string::npos) << spool;
 }
 
+TEST_F(MeasurementStore, OfferedQuantitiesFromTheMenuAfterTheirQuestion) {
+  store_order("000100");
+  std::vector<int> keys = typed("000100");
+  keys.insert(keys.end(), {ENTER, 'N', ENTER, ENTER, ENTER, 'J', ENTER});
+  keys.push_back(ENTER);  // count 1
+  for (int k : typed("12.5")) keys.push_back(k);
+  keys.push_back(ENTER);
+  keys.push_back(F9);
+  for (int i = 0; i < 7; ++i) keys.push_back(DOWN);
+  keys.insert(keys.end(), {ENTER, 'N', ENTER, F9});  // not answered J: nothing changes
+  for (int i = 0; i < 7; ++i) keys.push_back(DOWN);
+  keys.insert(keys.end(), {ENTER, 'J', ENTER, SNAP, F1, ESC, 'J', ENTER});
+  {
+    Script s(keys);
+    enter_measurements(99);
+    ASSERT_EQ(s.snapshots.size(), 1u);
+    EXPECT_NE(s.snapshots[0].find("12.50 m2"), std::string::npos) << "the new quantity" << s.snapshots[0];
+  }
+  OrderDocument after = stored_order("000100", documents::LOAD_FOR_ORDERS);
+  EXPECT_FLOAT_EQ(after.lines[0].quantity, 12.5f);
+  EXPECT_FLOAT_EQ(after.lines[0].measured_total, 12.5f);
+  EXPECT_FLOAT_EQ(after.lines[0].measured_current, 0);
+  EXPECT_FLOAT_EQ(after.lines[1].quantity, 5) << "the ZU line as it was";
+  EXPECT_EQ(std::string(after.header.order_number, 6), "000100");
+}
+
+TEST_F(MeasurementStore, AnOrderWhoseLinesCannotBeReadWholeIsNotMeasured) {
+  store_order("000100");
+  store_order("000101");
+  ASSERT_EQ(store::read_by_fields(store::F_AUFDAT, 1, {{slots::aufdat::AUFTRAGSNR, "000101", 6}},
+                                  store::record_of(store::F_AUFDAT)),
+            0);
+  const int32_t foreign = store::get_int32(store::F_AUFDAT, slots::aufdat::KETTE_ANFANG);
+  {
+    store::LockScope lock(2);
+    ASSERT_EQ(store::read_by_fields(store::F_AUFDAT, 1, {{slots::aufdat::AUFTRAGSNR, "000100", 6}},
+                                    store::record_of(store::F_AUFDAT)),
+              0);
+    store::set_int32(store::F_AUFDAT, slots::aufdat::KETTE_ANFANG, foreign);
+    ASSERT_EQ(store::rewrite_record(store::F_AUFDAT, store::record_of(store::F_AUFDAT)), 0);
+  }
+  std::vector<int> keys = typed("000100");
+  keys.insert(keys.end(), {ENTER, SNAP, ENTER, SNAP, ESC, 'J', ENTER});
+  {
+    Script s(keys);
+    enter_measurements(99);
+    ASSERT_GE(s.snapshots.size(), 2u);
+    EXPECT_NE(s.snapshots[0].find("nicht vollständig lesbar"), std::string::npos) << s.snapshots[0];
+    EXPECT_EQ(s.snapshots[1].find("Pos. "), std::string::npos) << "no rows for it" << s.snapshots[1];
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / print::AUFMASS_SPOOL_FILE));
+}
+
 }  // namespace
 }  // namespace measurement_test
