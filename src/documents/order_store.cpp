@@ -387,14 +387,14 @@ int load_order_lines(OrderDocument& doc, int variant) {
   return end == calc::ChainEnd::END_RECORD || end == calc::ChainEnd::LAST_RECORD ? 0 : -1;
 }
 
-int load_order(OrderDocument& doc, const char* order_number) {
+int load_order(OrderDocument& doc, const char* order_number, int variant) {
   uint8_t rec[store::WORK_RECORD_SIZE] = {};
   int rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, order_number, 6}}, rec);
   if (rc != 0) return rc;
   std::memcpy(store::record_of(F_AUFDAT), rec, size_t(store::record_length(F_AUFDAT)));
   store::take_before_image(F_AUFDAT);
   header_from_record(doc.header);
-  return load_order_lines(doc);
+  return load_order_lines(doc, variant);
 }
 
 int copy_order_lines(OrderDocument& doc, size_t at, const uint8_t* other) {

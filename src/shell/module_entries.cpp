@@ -15,6 +15,8 @@
 #include "payments/payments.h"
 #include "orders/order_delete_screen.h"
 #include "orders/order_entry.h"
+#include "measurement/measurement_state.h"
+#include "overview/overview_figures.h"
 #include "platform/cp437.h"
 #include "personnel/time_sheets.h"
 #include "print/aufmass_spool.h"
@@ -76,7 +78,7 @@ void module_not_in_this_build() {
 }  // namespace
 
 void enter_orders(int variant) { orders::enter_orders(variant); }
-void enter_measurements(int) { module_not_in_this_build(); }
+void enter_measurements(int variant) { measurement::enter_measurements(variant); }
 void enter_invoices(int) { module_not_in_this_build(); }
 void print_single_document(int kind) {
   if (kind == 99) orders::delete_orders();  // "Aufträge/Angebote löschen"
@@ -85,7 +87,7 @@ void print_single_document(int kind) {
 void print_batch(int) { module_not_in_this_build(); }
 void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
-void order_overview() { module_not_in_this_build(); }
+void order_overview() { overview::order_overview(); }
 void run_list(int type) {
   if (type == 42) {
     receivables::booking_file_menu();

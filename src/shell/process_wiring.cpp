@@ -5,6 +5,8 @@
 #include "master/record_lookup.h"
 #include "master/single_record.h"
 #include "master/text_editor.h"
+#include "measurement/measured_quantities.h"
+#include "measurement/measurement_state.h"
 #include "orders/order_session.h"
 #include "payments/payments.h"
 #include "platform/clock.h"
@@ -80,6 +82,8 @@ void wire_module_hooks() {
   // save sums through the core itself).
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
   payments::payments_state().workstation = workstation_tag;
+  // Lines loaded for measuring: only positions carry measurements.
+  documents::order_store_state().hooks.measurement_line = measurement::measurement_line_loaded;
 }
 
 void reset_process_state() {
@@ -88,6 +92,7 @@ void reset_process_state() {
   reset_status_line();
   payments::reset_payments_state();
   tools::reset_tools_state();
+  measurement::reset_measurement_state();
   documents::reset_order_store_state();
   print::reset_print_state();
   print::reset_print_engine();
