@@ -33,9 +33,8 @@ void store_invoice_fields(const calc::OrderHeader& h, const DocumentTotals& t) {
   store::set_text(F_AUFDAT, A::RECHNUNGSNR, std::string_view(h.invoice_number, 6));
 }
 
-int record_in_batch(const calc::OrderDocument& doc, const PrintedDocument& printed, const char* print_date,
+int record_in_batch(const calc::OrderHeader& h, const PrintedDocument& printed, const char* print_date,
                     const char* today, RecordingNotes& notes) {
-  const calc::OrderHeader& h = doc.header;
   const int kind = printed.kind;
   int rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, h.order_number, 6}}, store::record_of(F_AUFDAT));
   if (rc == store::ERR_NOT_FOUND) return RECORD_ORDER_MISSING;
@@ -65,13 +64,13 @@ int record_in_batch(const calc::OrderDocument& doc, const PrintedDocument& print
 
 }  // namespace
 
-int record_printed_document(const calc::OrderDocument& doc, const PrintedDocument& printed, const char* print_date,
+int record_printed_document(const calc::OrderHeader& h, const PrintedDocument& printed, const char* print_date,
                             const char* today, RecordingNotes& notes) {
   KeepWorkingRecord keep(F_AUFDAT);
   store::LockScope lock(2);
   if (int rc = store::begin_batch()) return rc;
   RecordingNotes noted;
-  if (int rc = record_in_batch(doc, printed, print_date, today, noted)) {
+  if (int rc = record_in_batch(h, printed, print_date, today, noted)) {
     (void)store::cancel_batch();  // nothing of it stays; the result tells why
     return rc;
   }

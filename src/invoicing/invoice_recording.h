@@ -57,13 +57,13 @@ struct RecordingNotes {
   std::vector<std::string> missing_jumbos;  // 14-character Jumbo numbers
 };
 
-// Records the printed document `printed` of `doc` (kinds with a status,
+// Records the printed document `printed` of the order `h` (kinds with a status,
 // the invoice kinds and both cancellations). `print_date` is the date the
 // document carries (the invoice date for invoice kinds), `today` the
 // day's date of the status change. 0, or a result above with nothing
 // written. Credit notes are recorded negative throughout: receivable,
 // customer sums and stock.
-[[nodiscard]] int record_printed_document(const calc::OrderDocument& doc, const PrintedDocument& printed,
+[[nodiscard]] int record_printed_document(const calc::OrderHeader& h, const PrintedDocument& printed,
                                           const char* print_date, const char* today, RecordingNotes& notes);
 
 // The receivable and the customer sums of an invoice kind, inside the

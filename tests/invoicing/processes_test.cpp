@@ -36,7 +36,7 @@ int invoice(int i) {
   s.total = 10;
   PrintedDocument p{KIND_INVOICE, totals(10, 1.60), {s}};
   RecordingNotes notes;
-  return record_printed_document(d, p, d.header.reference_date2, "05.05.90", notes) == 0 ? 0 : 3;
+  return record_printed_document(d.header, p, d.header.reference_date2, "05.05.90", notes) == 0 ? 0 : 3;
 }
 
 int invoicer(const fx::Pipe& out, int from, int to) {

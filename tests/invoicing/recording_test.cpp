@@ -32,7 +32,7 @@ class Recording : public InvoicingTest {
     PrintedDocument p{kind, t, std::move(stock)};
     RecordingNotes notes;
     const char* date = prints_under_invoice_date(kind) ? d.header.reference_date2 : "05.05.90";
-    int rc = record_printed_document(d, p, date, "05.05.90", notes);
+    int rc = record_printed_document(d.header, p, date, "05.05.90", notes);
     if (notes_out) *notes_out = notes;
     return rc;
   }
