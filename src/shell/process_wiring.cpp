@@ -3,6 +3,7 @@
 #include "calc/order_calculation.h"
 #include "documents/order_store.h"
 #include "invoicing/invoicing_state.h"
+#include "layouts/document_print.h"
 #include "master/record_lookup.h"
 #include "master/single_record.h"
 #include "master/text_editor.h"
@@ -87,6 +88,7 @@ void reset_process_state() {
   tools::reset_tools_state();
   documents::reset_order_store_state();
   invoicing::reset_invoicing_state();
+  layouts::reset_document_print_state();
   print::reset_print_state();
   print::reset_print_engine();
   master::reset_single_record_hooks();
