@@ -88,7 +88,7 @@ bool next_batch_number(const char* above6, char* out6) {
     ++digits;
   }
   if (digits == 0 || v >= 999999) return false;
-  char text[8];
+  char text[24];
   std::snprintf(text, sizeof text, "%06ld", v + 1);
   std::memcpy(out6, text, 6);
   return true;
