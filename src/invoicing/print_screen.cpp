@@ -62,7 +62,7 @@ std::vector<HeaderField> header_fields(calc::OrderHeader& h, int kind) {
   std::vector<HeaderField> f = {
       {6, VALUE_COL, FIELD_UPPER, 5, 0, h.customer_number, HELP_PRINT_FIELDS + 1},
       {7, VALUE_COL, FIELD_TEXT, 15, 0, h.salutation, HELP_PRINT_FIELDS + 2},
-      {7, 46, FIELD_TEXT, 20, 0, h.first_name, HELP_PRINT_FIELDS + 2},
+      {7, 45, FIELD_TEXT, 20, 0, h.first_name, HELP_PRINT_FIELDS + 2},
       {8, VALUE_COL, FIELD_TEXT, 40, 0, h.address_lines[0], HELP_PRINT_FIELDS + 2},
       {9, VALUE_COL, FIELD_TEXT, 40, 0, h.address_lines[1], HELP_PRINT_FIELDS + 2},
       {10, VALUE_COL, FIELD_TEXT, 40, 0, h.address_lines[2], HELP_PRINT_FIELDS + 2},
@@ -125,6 +125,13 @@ void show_frame(int kind) {
   ui::print_at_cursor("%-3.3s    :", store::currency_label().c_str());
 }
 
+// The next invoice number as the company parameters hold it.
+void next_invoice_number(char* out6) {
+  std::memset(out6, ' ', 6);
+  if (store::read_single_record(store::F_APARAMS) != 0) return;
+  std::memcpy(out6, store::field_ptr(store::F_APARAMS, slots::aparams::RECHNUNGSNR), 6);
+}
+
 void show_header(calc::OrderHeader& h, int kind, bool shown) {
   calc::OrderHeader blank;
   calc::OrderHeader& v = shown ? h : blank;
@@ -136,19 +143,16 @@ void show_header(calc::OrderHeader& h, int kind, bool shown) {
       ui::repeat_char(' ', f.width);
     }
   }
+  // A new invoice shows the number it is going to get.
+  char number[6];
+  std::memcpy(number, h.invoice_number, 6);
+  if (shown && takes_invoice_number(kind) && !has_invoice_number(h)) next_invoice_number(number);
   ui::set_cursor(4, VALUE_COL);
-  if (shown) ui::write_text_n(h.invoice_number, 6);
+  if (shown) ui::write_text_n(number, 6);
   else ui::repeat_char(' ', 6);
   ui::set_cursor(4, 53);
   if (shown) ui::write_text_n(h.reference_date2, 8);
   else ui::repeat_char(' ', 8);
-}
-
-// The next invoice number as the company parameters hold it.
-void next_invoice_number(char* out6) {
-  std::memset(out6, ' ', 6);
-  if (store::read_single_record(store::F_APARAMS) != 0) return;
-  std::memcpy(out6, store::field_ptr(store::F_APARAMS, slots::aparams::RECHNUNGSNR), 6);
 }
 
 void prefill(int kind, char* number6) {
@@ -314,19 +318,9 @@ void print_single_document(int kind) {
     if (load(doc, number, kind) != 0) continue;
     calc::OrderHeader& h = doc.header;
     if (!asks_invoice_number(kind)) std::memcpy(invoicing_state().last_order_number, h.order_number, 6);
-    // A new invoice shows the number it is going to get and the day's date.
-    if (takes_invoice_number(kind) && !has_invoice_number(h)) {
-      char coming[6];
-      next_invoice_number(coming);
-      show_header(h, kind, true);
-      ui::set_cursor(4, VALUE_COL);
-      ui::write_text_n(coming, 6);
-      std::memcpy(h.reference_date2, ui::today_text(), 8);
-      ui::set_cursor(4, 53);
-      ui::write_text_n(h.reference_date2, 8);
-    } else {
-      show_header(h, kind, true);
-    }
+    // A new invoice is dated today until another date is typed.
+    if (takes_invoice_number(kind) && !has_invoice_number(h)) std::memcpy(h.reference_date2, ui::today_text(), 8);
+    show_header(h, kind, true);
     int run_kind = kind;
     bool go = confirmed(h, run_kind);
     if (go && (run_kind == KIND_INVOICE || is_cancellation(run_kind))) {

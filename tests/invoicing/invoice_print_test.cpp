@@ -6,6 +6,7 @@
 #include "invoicing/invoice_kinds.h"
 #include "invoicing/invoice_numbers.h"
 #include "invoicing/invoicing_state.h"
+#include "invoicing/print_screen.h"
 #include "layouts/document_print.h"
 #include "platform/headless.h"
 #include "slots/aartikel.h"
@@ -198,6 +199,46 @@ TEST_F(InvoicePrint, CreditNoteIsRecordedNegative) {
   EXPECT_EQ(status(), 'G');
   EXPECT_DOUBLE_EQ(stock(), 24);  // ordered quantities come back
   EXPECT_DOUBLE_EQ(turnover(), -1000);
+}
+
+TEST_F(InvoicePrint, ThePrintScreenShowsTheComingNumberAsksAndPrintsOnF1) {
+  using namespace input_test;
+  input_test::Script script(input_test::typed("123456") +
+                            std::vector<int>{ENTER, SNAP, 'J', ENTER, SNAP, F1, SNAP, ESC});
+  print_single_document(KIND_INVOICE);
+  ASSERT_EQ(script.snapshots.size(), 3u);
+  const std::string& asked = script.snapshots[0];
+  EXPECT_NE(asked.find("Rechnung (aus Auftrag) drucken"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Auftrag richtig (J/N)"), std::string::npos);
+  EXPECT_NE(asked.find("000500"), std::string::npos);  // the number it is going to get
+  EXPECT_NE(asked.find("Meier"), std::string::npos);
+  EXPECT_NE(script.snapshots[1].find("EUR"), std::string::npos);
+  EXPECT_NE(script.snapshots[1].find("000500"), std::string::npos);  // still, while the header is edited
+  EXPECT_TRUE(receivable("000500"));
+  EXPECT_EQ(status(), 'R');
+  EXPECT_DOUBLE_EQ(stock(), 16);
+}
+
+TEST_F(InvoicePrint, CancellingAnInvoiceWithPaymentsAsksNamingTheAmountPaid) {
+  int rc = -1;
+  (void)print(KIND_INVOICE, &rc);
+  ASSERT_EQ(rc, layouts::DOCUMENT_PRINTED);
+  uint8_t rec[WORK_RECORD_SIZE];
+  ASSERT_EQ(read_by_fields(F_AREBU, 1, {{R::RECHNUNGSNR, "000500", 6}}, rec), 0);
+  std::memcpy(record_of(F_AREBU), rec, WORK_RECORD_SIZE);
+  set_double(F_AREBU, R::BEZAHLT, 100);
+  ASSERT_EQ(rewrite_record(F_AREBU, record_of(F_AREBU)), 0);
+
+  using namespace input_test;
+  input_test::Script script(std::vector<int>{F2} + input_test::typed("000500") +
+                            std::vector<int>{ENTER, SNAP, 'J', ENTER, SNAP, 'N', ENTER, SNAP, ESC});
+  print_single_document(KIND_CANCELLATION);
+  ASSERT_EQ(script.snapshots.size(), 3u);
+  EXPECT_NE(script.snapshots[0].find("Rechnung wirklich stornieren"), std::string::npos) << script.snapshots[0];
+  EXPECT_NE(script.snapshots[1].find("100.00 EUR bezahlt"), std::string::npos) << script.snapshots[1];
+  EXPECT_TRUE(receivable("000500"));  // not cancelled
+  EXPECT_EQ(status(), 'R');
+  EXPECT_DOUBLE_EQ(stock(), 16);
 }
 
 }  // namespace
