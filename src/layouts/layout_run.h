@@ -20,7 +20,9 @@ struct GroupMemory {
   bool armed = false;  // a GBA waits for its first position
   std::string position_text, text, unit;
   double quantity = 0;
-  int16_t kind = 0;
+  // The kind of the position remembered; a text kind while none is, so
+  // that a group without a priced position prints and adds nothing.
+  int16_t kind = calc::KIND_TEXT;
 };
 
 struct LayoutRun {
