@@ -37,10 +37,14 @@ std::string order_number_text(const calc::OrderHeader& order) {
   return formatted(" - Nr. %2.2s/%4.4s", field(order.order_number, 2).c_str(), field(order.order_number + 2, 4).c_str());
 }
 
-// " - Nr. 12/05/3456": the invoice number with the month of the print date.
-std::string invoice_number_text(const calc::OrderHeader& order) {
+// " - Nr. 12/05/3456": the invoice number with the month of the print date;
+// a cancellation carries the month of the invoice it cancels (its invoice
+// date), so both show the same number.
+std::string invoice_number_text(const calc::OrderHeader& order, bool of_invoice_date = false) {
   if (parameter_flag(slots::aparams::DRUCK_RECHNUNGSNR) == 'N') return {};
-  const std::string& date = print_engine().print_date;
+  const std::string date = of_invoice_date && !field_blank(order.reference_date2)
+                               ? std::string(order.reference_date2, 8)
+                               : print_engine().print_date;
   return formatted(" - Nr. %2.2s/%2.2s/%4.4s", field(order.invoice_number, 2).c_str(),
                    date.size() >= 5 ? date.substr(3, 2).c_str() : "  ", field(order.invoice_number + 2, 4).c_str());
 }
@@ -312,7 +316,7 @@ std::string document_title(const calc::OrderHeader& order, const PageState& ps) 
     case kind::INVOICE:
     case kind::REPAIR_INVOICE:
     case kind::DELIVERY_INVOICE: return "Rechnung" + invoice_number_text(order);
-    case kind::CANCELLATION: return "STORNO" + invoice_number_text(order);
+    case kind::CANCELLATION: return "STORNO" + invoice_number_text(order, true);
     case kind::DELIVERY_NOTE:
     case kind::DELIVERY_NOTE_2: return "Lieferschein" + order_number_text(order);
     case kind::PRE_CALCULATION: return "Vorkalkulation" + order_number_text(order);

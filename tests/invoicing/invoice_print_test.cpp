@@ -142,8 +142,12 @@ TEST_F(InvoicePrint, InvoiceWithDepositsAndItsCancellationPrintedAndRecorded) {
   EXPECT_DOUBLE_EQ(stock(), 16);
   EXPECT_DOUBLE_EQ(turnover(), 1000);
 
+  EXPECT_NE(bytes.find("00/12/0500"), std::string::npos);  // the month of its invoice date
+
   bytes = print(KIND_CANCELLATION, &rc);
   ASSERT_EQ(rc, layouts::DOCUMENT_PRINTED);
+  // Printed on another day, it carries the number the invoice carried.
+  EXPECT_NE(line_with(bytes, "STORNO").find("00/12/0500"), std::string::npos) << bytes;
   EXPECT_NE(line_with(bytes, "Gesamtsumme  brutto").find("-1160.00"), std::string::npos) << bytes;
   EXPECT_NE(line_with(bytes, "Akontozahlung").find("500.00"), std::string::npos);
   EXPECT_NE(line_with(bytes, "Stornierter Rechnungsbetrag").find("-660.00"), std::string::npos);
