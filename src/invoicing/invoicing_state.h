@@ -13,13 +13,15 @@ struct InvoicingState {
   std::string today;       // the day's date of the print under way
   RecordingNotes notes;    // of the last recording
   int last_recording = 0;  // its result
+  int date_scopes = 0;     // PrintDateScopes open
 };
 InvoicingState& invoicing_state();
 void reset_invoicing_state();
 
 // The print date of the engine is the document's invoice date for the
 // invoice kinds while it lives; the day's date comes back afterwards, also
-// when the print was cancelled.
+// when the print was cancelled. Whoever prints an invoice kind opens one
+// around print_document; without it the print keeps the day's date.
 class PrintDateScope {
  public:
   explicit PrintDateScope(const char* today);

@@ -28,10 +28,13 @@ PrintDateScope::PrintDateScope(const char* today) : saved_(print::print_engine()
   InvoicingState& s = invoicing_state();
   saved_today_ = s.today;
   s.today = std::string(today, 8);
+  ++s.date_scopes;
 }
 PrintDateScope::~PrintDateScope() {
   print::print_engine().print_date = saved_;
-  invoicing_state().today = saved_today_;
+  InvoicingState& s = invoicing_state();
+  s.today = saved_today_;
+  --s.date_scopes;
 }
 
 namespace {
@@ -53,7 +56,9 @@ int before_invoice(calc::OrderHeader& h, int16_t kind) {
       return rc;
     }
   }
-  if (prints_under_invoice_date(kind) && static_cast<unsigned char>(h.reference_date2[0]) > ' ')
+  // Only where a scope gives the day's date back afterwards.
+  if (invoicing_state().date_scopes > 0 && prints_under_invoice_date(kind) &&
+      static_cast<unsigned char>(h.reference_date2[0]) > ' ')
     print::print_engine().print_date = std::string(h.reference_date2, 8);
   return 0;
 }

@@ -42,6 +42,8 @@ namespace A = slots::aufdat;
 
 constexpr int NUMBER_ROW = 3, VALUE_COL = 18;
 constexpr const char* ORDER_MISSING = "Auftrag nicht vorhanden !";
+constexpr const char* DELETE_QUESTION = " Auftrag/Rechnung wirklich löschen (J/N) : "_cp;
+constexpr const char* INVOICED_QUESTION = " Beleg ist %s (Status %c) ! Trotzdem löschen (J/N) : "_cp;
 
 const char* number_label(int kind) { return asks_invoice_number(kind) ? "Rechnungs-Nr. :" : "Auftrags-Nr.  :"; }
 
@@ -229,10 +231,10 @@ bool edit_header(calc::OrderHeader& h, int kind) {
 // kind may become the cancellation without printout.
 bool confirmed(calc::OrderHeader& h, int& kind) {
   if (kind == KIND_DELETE_INVOICES) {
-    if (ui::ask_yes_no(orders::DELETE_QUESTION, 'N') != 'J') return false;
+    if (ui::ask_yes_no(DELETE_QUESTION, 'N') != 'J') return false;
     if (!documents::state_is_invoiced(h.state)) return true;
     char question[100];
-    std::snprintf(question, sizeof question, orders::INVOICED_QUESTION, documents::invoiced_state_name(h.state),
+    std::snprintf(question, sizeof question, INVOICED_QUESTION, documents::invoiced_state_name(h.state),
                   h.state);
     return ui::ask_yes_no(question, 'N') == 'J';
   }

@@ -245,6 +245,34 @@ TEST_F(InvoicePrint, CancellingAnInvoiceWithPaymentsAsksNamingTheAmountPaid) {
   EXPECT_DOUBLE_EQ(stock(), 16);
 }
 
+TEST_F(InvoicePrint, DeletingARepairInvoiceAsksASecondTimeNamingItsStateAndKeepsItsReceivable) {
+  calc::OrderDocument repair;
+  calc::fill_text(repair.header.order_number, 6, "R00001");
+  calc::fill_text(repair.header.invoice_number, 6, "000777");
+  calc::fill_text(repair.header.customer_number, 5, "  100");
+  calc::fill_text(repair.header.reference_date2, 8, "01.12.26");
+  repair.header.keep_number = true;
+  calc::ensure_trailing_empty_line(repair);
+  ASSERT_EQ(documents::save_order(repair), 0);
+  PrintedDocument printed;
+  printed.kind = KIND_REPAIR;
+  printed.totals.net_before_discount = printed.totals.net_after_discount = 100;
+  printed.totals.vat_amount = 16;
+  RecordingNotes notes;
+  ASSERT_EQ(record_printed_document(repair.header, printed, "01.12.26", "01.12.26", notes), 0);
+
+  using namespace input_test;
+  input_test::Script script(std::vector<int>{F2} + input_test::typed("000777") +
+                            std::vector<int>{ENTER, SNAP, 'J', ENTER, SNAP, 'J', ENTER, SNAP, ESC});
+  print_single_document(KIND_DELETE_INVOICES);
+  ASSERT_EQ(script.snapshots.size(), 3u);
+  EXPECT_NE(script.snapshots[0].find("Auftrag/Rechnung wirklich löschen"), std::string::npos);
+  EXPECT_NE(script.snapshots[1].find("(Status T) ! Trotzdem löschen"), std::string::npos) << script.snapshots[1];
+  uint8_t rec[WORK_RECORD_SIZE];
+  EXPECT_EQ(read_by_fields(F_AUFDAT, 1, {{slots::aufdat::AUFTRAGSNR, "R00001", 6}}, rec), ERR_NOT_FOUND);
+  EXPECT_TRUE(receivable("000777"));
+}
+
 }  // namespace
 
 }  // namespace invoicing_test
