@@ -5,6 +5,7 @@
 #include "invoicing/invoice_kinds.h"
 #include "invoicing/invoice_numbers.h"
 #include "invoicing_fixture.h"
+#include "support/refused_commit.h"
 
 namespace invoicing_test {
 
@@ -175,6 +176,27 @@ TEST_F(Recording, CancellationWithoutPrintoutBooksLikeOneWithPrintout) {
   EXPECT_FALSE(receivable("000501").found);
   EXPECT_EQ(customer_sums("  100"), customer_sums("  200"));
   EXPECT_DOUBLE_EQ(customer_sums("  200").first, 0);
+  EXPECT_DOUBLE_EQ(article("00001", "ROHR-15").stock, 50);
+}
+
+TEST_F(Recording, ARefusedCommitLeavesNothingOfTheInvoiceAndNoNumberTaken) {
+  calc::OrderDocument d = order("000033", "  100", "Bauer");
+  {
+    testenv::RefusedCommits refused;
+    EXPECT_NE(give_invoice_number(d.header, "05.05.90"), 0);
+  }
+  EXPECT_EQ(invoice_counter(), "000500");
+  EXPECT_EQ(order_facts("000033").invoice_number, "      ");
+  ASSERT_EQ(give_invoice_number(d.header, "05.05.90"), 0);
+  {
+    testenv::RefusedCommits refused;
+    RecordingNotes notes;
+    PrintedDocument p{KIND_INVOICE, totals(40, 6.40), {stock_line("00001", "ROHR-15", 4, 40)}};
+    EXPECT_NE(record_printed_document(d.header, p, "05.05.90", "05.05.90", notes), 0);
+  }
+  EXPECT_EQ(order_facts("000033").status, 'A');
+  EXPECT_FALSE(receivable("000500").found);
+  EXPECT_DOUBLE_EQ(customer_sums("  100").first, 0);
   EXPECT_DOUBLE_EQ(article("00001", "ROHR-15").stock, 50);
 }
 
