@@ -7,6 +7,8 @@
 
 #include "articles/article_tools.h"
 #include "articles/stock_movements.h"
+#include "invoicing/print_batch.h"
+#include "invoicing/print_screen.h"
 #include "lists/list_menu.h"
 #include "lists/report_dialog.h"
 #include "master/master_editor.h"
@@ -80,11 +82,8 @@ void module_not_in_this_build() {
 void enter_orders(int variant) { orders::enter_orders(variant); }
 void enter_measurements(int variant) { measurement::enter_measurements(variant); }
 void enter_invoices(int) { module_not_in_this_build(); }
-void print_single_document(int kind) {
-  if (kind == 99) orders::delete_orders();  // "Aufträge/Angebote löschen"
-  else module_not_in_this_build();
-}
-void print_batch(int) { module_not_in_this_build(); }
+void print_single_document(int kind) { invoicing::print_single_document(kind); }  // 99: the order deletion screen
+void print_batch(int kind) { invoicing::print_batch(kind); }
 void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
 void order_overview() { overview::order_overview(); }

@@ -2,6 +2,8 @@
 
 #include "calc/order_calculation.h"
 #include "documents/order_store.h"
+#include "invoicing/invoicing_state.h"
+#include "layouts/document_print.h"
 #include "master/record_lookup.h"
 #include "master/single_record.h"
 #include "master/text_editor.h"
@@ -84,6 +86,8 @@ void wire_module_hooks() {
   payments::payments_state().workstation = workstation_tag;
   // Lines loaded for measuring: only positions carry measurements.
   documents::order_store_state().hooks.measurement_line = measurement::measurement_line_loaded;
+  // The invoice run numbers and records what the document printer prints.
+  invoicing::install_print_hooks();
 }
 
 void reset_process_state() {
@@ -94,6 +98,8 @@ void reset_process_state() {
   tools::reset_tools_state();
   measurement::reset_measurement_state();
   documents::reset_order_store_state();
+  invoicing::reset_invoicing_state();
+  layouts::reset_document_print_state();
   print::reset_print_state();
   print::reset_print_engine();
   master::reset_single_record_hooks();
