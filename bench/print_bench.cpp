@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
   if (!mkdtemp(tmpl.data())) die("no temporary directory");
   fs::path dir = tmpl;
   for (const auto& e : fs::directory_iterator(AUFTRAG_DELIVERED_DIR))
-    if (e.is_regular_file() && e.path().filename().string()[0] != '.') fs::copy_file(e.path(), dir / e.path().filename());
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.')
+      fs::copy_file(e.path(), dir / e.path().filename());
   fs::current_path(dir);
   platform::terminal_open_headless();
   platform::headless_reset();

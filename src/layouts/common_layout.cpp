@@ -66,8 +66,9 @@ void set_up(LayoutRun& run) {
   run.totals_on_new_page = switch_on(A::SUMMEN_NEUE_SEITE);
   run.lump = calc::amount_present(run.order.lump_sum);
   if (run.kind == 3 && !store::text_empty(store::F_APARAMS, A::RECHNUNGSTEXT_SUCHE)) {
-    run.text_match = print::field(reinterpret_cast<const char*>(store::field_ptr(store::F_APARAMS, A::RECHNUNGSTEXT_SUCHE)),
-                                  calc::TEXT_BLOCK_WIDTH);
+    run.text_match =
+        print::field(reinterpret_cast<const char*>(store::field_ptr(store::F_APARAMS, A::RECHNUNGSTEXT_SUCHE)),
+                     calc::TEXT_BLOCK_WIDTH);
     run.text_match.resize(calc::TEXT_BLOCK_WIDTH, ' ');
     run.text_replacement = store::get_text(store::F_APARAMS, A::RECHNUNGSTEXT_ERSATZ);
   }

@@ -202,8 +202,8 @@ void company_parameters_info(OrderHeader& h) {
   ui::set_cursor(1, 2);
   ui::print_at_cursor("Zuschlag Lohn     : %8.2f %%", d.labour_surcharge);
   ui::set_cursor(2, 2);
-  ui::print_at_cursor(store::currency_in("Lohnminute        : %8.2f DM (%.2f + %.2f %% + %.2f %%)").c_str(), rate, d.base_minute_rate, d.overhead1,
-                      d.overhead2);
+  ui::print_at_cursor(store::currency_in("Lohnminute        : %8.2f DM (%.2f + %.2f %% + %.2f %%)").c_str(), rate,
+                      d.base_minute_rate, d.overhead1, d.overhead2);
   ui::set_cursor(3, 2);
   ui::print_at_cursor("Materialkosten    : %8.2f %%", d.material_cost);
   if (ui::ask_yes_no(" Werte in den Titel übernehmen (J/N) : "_cp, 'N') != 'J') return;
