@@ -65,7 +65,7 @@ const char* refusal_of(PercentField f) {
 }
 
 struct SchemeField {
-  const char* label;            // 11 characters at column 55
+  const char* label;            // 11 characters at column 55 (12 with a three-letter currency)
   double* value = nullptr;      // a double, or
   int16_t* basis = nullptr;     // the price basis
   int width = 7, decimals = 2;
@@ -132,7 +132,7 @@ void draw_value(const SchemeField& f, int row, int col) {
   if (f.basis) ui::print_at_cursor("%d", int(*f.basis));
   else ui::print_at_cursor("%*.*f", f.width, f.decimals, *f.value);
   ui::set_colours(TEXT_FG, TEXT_BG);
-  ui::write_text(f.unit);
+  ui::write_text(store::currency_in(f.unit).c_str());
   ui::restore_attribute();
 }
 
@@ -145,7 +145,7 @@ void draw_fields(const std::vector<SchemeField>& fields) {
   }
   for (size_t i = 0; i < fields.size(); ++i) {
     ui::set_cursor(row_of(i), LABEL_COL);
-    ui::write_text(fields[i].label);
+    ui::write_text(store::currency_in(fields[i].label).c_str());  // "Pauschal DM" in the company's currency
     draw_value(fields[i], row_of(i), col_of(i));
   }
   ui::restore_attribute();
