@@ -218,8 +218,9 @@ void print_totals_block(LayoutRun& run) {
   if (run.silent) return;
   (void)print::print_foot_text(order, run.ps);  // no memory for the text: the document ends without it
   print::print_page_foot(run.ps);
-  if (kind == 0 && document_print_state().hooks.cover_sheet)
-    document_print_state().hooks.cover_sheet(order, run.result.totals, run.ps);
+  const DocumentPrintHooks& hooks = document_print_state().hooks;
+  if (kind == 0 && hooks.cover_sheet) hooks.cover_sheet(order, run.result.totals, run.ps);
+  if (kind == 3 && hooks.summary_sheet) hooks.summary_sheet(order, run.result.totals, run.ps);
 }
 
 }  // namespace layouts

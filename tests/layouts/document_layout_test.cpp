@@ -300,6 +300,27 @@ TEST_F(LayoutTest, PricedPositionsOnAPriceRecordAndEscapeEndsThePrintout) {
   EXPECT_EQ(bytes.find("Summe netto"), std::string::npos);
 }
 
+TEST_F(LayoutTest, CoverSheetFollowsTheFootOfAQuotationOnly) {
+  static double cover_gross;
+  static int covers;
+  cover_gross = 0;
+  covers = 0;
+  layouts::document_print_state().hooks.cover_sheet = [](const OrderHeader&, const layouts::DocumentTotals& t,
+                                                         print::PageState&) {
+    ++covers;
+    cover_gross = t.gross_total;
+    print::print_text("LEISTUNGSVERZEICHNIS");
+  };
+  std::vector<OrderLine> lines = positions({{KIND_ITEM, "1", 1, "Stck", "Ventil", 100, 0}});
+  std::string bytes = document(QUOTATION, lines);
+  EXPECT_EQ(covers, 1);
+  EXPECT_DOUBLE_EQ(cover_gross, 119.00);
+  EXPECT_LT(bytes.find('\f'), bytes.find("LEISTUNGSVERZEICHNIS"));
+  std::remove((dir.path() / "lpt2.prn").c_str());
+  bytes = document(PRICE_RECORD, lines);
+  EXPECT_EQ(covers, 1);
+}
+
 TEST_F(LayoutTest, PageNumberPositionNumbersTheNextPageAndTheRestCountOn) {
   std::vector<Pos> list;
   std::vector<OrderLine> lines = positions({{KIND_PAGE_NUMBER, "", 7, "", ""}});
