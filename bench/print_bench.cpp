@@ -83,10 +83,15 @@ std::vector<calc::OrderLine> quotation(long positions) {
 }
 
 void point_lpt1(const char* kind, const char* where) {
+  std::remove("lpt1.prn");  // each byte run writes a file of its own size
   std::ofstream(print::PRINTER_TABLE_FILE) << "LPT1 " << kind << " " << where << "\n";
 }
 
-double run(const char* label, long positions, const std::vector<calc::OrderLine>& lines) {
+struct Timing {
+  double total = 0, layout = 0, net = 0;
+};
+
+Timing print_once(const std::vector<calc::OrderLine>& lines) {
   calc::OrderHeader order;
   calc::fill_text(order.order_number, 6, "260001");
   calc::fill_text(order.address_lines[0], 40, "Bauherr");
@@ -95,11 +100,27 @@ double run(const char* label, long positions, const std::vector<calc::OrderLine>
   if (print::select_printer(1, print::JobTitle{"Angebot", "260001", ""}) != print::PRINT_OK) die("no job");
   layouts::DocumentResult result;
   if (layouts::print_order_document(order, 0, lines, result) != layouts::DOCUMENT_PRINTED) die("not printed");
+  Timing r;
+  r.layout = seconds_since(t);
   if (print::finish_printout() != print::PRINT_OK) die("not delivered");
-  double s = seconds_since(t);
-  std::printf("print_%-6ld %-5s %9.3f s %10.0f positions/s   net %.2f\n", positions, label, s, double(positions) / s,
-              result.totals.net_after_discount);
-  return s;
+  r.total = seconds_since(t);
+  r.net = result.totals.net_after_discount;
+  return r;
+}
+
+// The best of three runs (after one that warms the caches up), so that a
+// stall of the machine is not counted as cost of the layout.
+double run(const char* kind, const char* where, long positions, const std::vector<calc::OrderLine>& lines) {
+  Timing best;
+  for (int i = 0; i < 4; ++i) {
+    point_lpt1(kind, where);
+    Timing t = print_once(lines);
+    if (i == 1 || (i > 1 && t.total < best.total)) best = t;
+  }
+  std::printf("print_%-6ld %-5s %9.3f s (layout %.3f s) %10.0f positions/s   net %.2f\n", positions,
+              std::strcmp(kind, "pdf") == 0 ? "pdf" : "bytes", best.total, best.layout, double(positions) / best.total,
+              best.net);
+  return best.total;
 }
 
 }  // namespace
@@ -121,10 +142,14 @@ int main(int argc, char** argv) {
   if (!mkdtemp(tmpl.data())) die("no temporary directory");
   fs::path dir = tmpl;
   for (const auto& e : fs::directory_iterator(AUFTRAG_DELIVERED_DIR))
-    if (e.is_regular_file() && e.path().filename().string()[0] != '.') fs::copy_file(e.path(), dir / e.path().filename());
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.')
+      fs::copy_file(e.path(), dir / e.path().filename());
   fs::current_path(dir);
   platform::terminal_open_headless();
   platform::headless_reset();
+  // No key ever comes: the layouts' look for ESC after every position must
+  // not count as a wait that the headless terminal ends.
+  platform::set_idle_hook([] { return true; });
   for (int f = 0; f < store::FILE_COUNT; ++f)
     if (store::load_dictionary(f) != 0) die("dictionary missing");
   if (store::open_file_set("AUFTRAG.CTP") != 0) die("open failed");
@@ -132,12 +157,9 @@ int main(int argc, char** argv) {
   print::print_engine().print_date = "24.12.26";
 
   std::vector<calc::OrderLine> small_lines = quotation(small), large_lines = quotation(large);
-  point_lpt1("datei", "lpt1.prn");
-  double t_small = run("bytes", small, small_lines);
-  point_lpt1("pdf", "druck");
-  (void)run("pdf", small, small_lines);
-  point_lpt1("datei", "lpt1.prn");
-  double t_large = run("bytes", large, large_lines);
+  double t_small = run("datei", "lpt1.prn", small, small_lines);
+  (void)run("pdf", "druck", small, small_lines);
+  double t_large = run("datei", "lpt1.prn", large, large_lines);
 
   if (store::close_file_set() != 0) die("close failed");
   fs::current_path(fs::temp_directory_path());

@@ -19,8 +19,6 @@ namespace {
 
 namespace A = slots::aparams;
 
-bool switch_on(int slot) { return store::get_text(store::F_APARAMS, slot)[0] == 'J'; }
-
 constexpr int KEY_ESCAPE = 27;
 
 // A key waiting and it is ESC: the question whether to stop.
@@ -38,8 +36,8 @@ bool escape_ends_printout() {
 bool long_texts_in(int16_t kind) {
   switch (kind) {
     case 0: case 1: case 4: case 6: case 8: case 13: case 15: case 19: case 20: return true;
-    case 2: return switch_on(A::LANGTEXT_BESTAETIGUNG);
-    case 3: return switch_on(A::LANGTEXT_RECHNUNG);
+    case 2: return company_switch(A::LANGTEXT_BESTAETIGUNG);
+    case 3: return company_switch(A::LANGTEXT_RECHNUNG);
     default: return false;
   }
 }
@@ -47,8 +45,8 @@ bool long_texts_in(int16_t kind) {
 bool titles_in(int16_t kind) {
   switch (kind) {
     case 0: case 9: return true;
-    case 2: return switch_on(A::TITEL_BESTAETIGUNG);
-    case 3: return switch_on(A::TITEL_RECHNUNG);
+    case 2: return company_switch(A::TITEL_BESTAETIGUNG);
+    case 3: return company_switch(A::TITEL_RECHNUNG);
     default: return false;
   }
 }
@@ -60,14 +58,15 @@ void set_up(LayoutRun& run) {
   run.ps = print::start_page_state(run.kind, 1);
   int16_t spacing = store::get_int16(store::F_APARAMS, A::ZEILENABSTAND);
   run.line_spacing = spacing > 10 || spacing < 0 ? 0 : spacing;
-  run.quantity_decimals = switch_on(A::MENGE_3_STELLEN) ? 3 : 2;
+  run.quantity_decimals = company_switch(A::MENGE_3_STELLEN) ? 3 : 2;
   run.long_texts = long_texts_in(run.kind);
   run.titles_printed = titles_in(run.kind);
-  run.totals_on_new_page = switch_on(A::SUMMEN_NEUE_SEITE);
+  run.totals_on_new_page = company_switch(A::SUMMEN_NEUE_SEITE);
   run.lump = calc::amount_present(run.order.lump_sum);
   if (run.kind == 3 && !store::text_empty(store::F_APARAMS, A::RECHNUNGSTEXT_SUCHE)) {
-    run.text_match = print::field(reinterpret_cast<const char*>(store::field_ptr(store::F_APARAMS, A::RECHNUNGSTEXT_SUCHE)),
-                                  calc::TEXT_BLOCK_WIDTH);
+    run.text_match =
+        print::field(reinterpret_cast<const char*>(store::field_ptr(store::F_APARAMS, A::RECHNUNGSTEXT_SUCHE)),
+                     calc::TEXT_BLOCK_WIDTH);
     run.text_match.resize(calc::TEXT_BLOCK_WIDTH, ' ');
     run.text_replacement = store::get_text(store::F_APARAMS, A::RECHNUNGSTEXT_ERSATZ);
   }
@@ -86,6 +85,8 @@ void settle_page_number(LayoutRun& run) {
 }
 
 }  // namespace
+
+bool company_switch(int slot) { return store::get_text(store::F_APARAMS, slot)[0] == 'J'; }
 
 bool kind_in_common_layout(int16_t k) {
   switch (k) {

@@ -69,6 +69,9 @@ struct DocumentPrintHooks {
   // After the foot of a quotation: the cover sheet (it decides itself
   // whether the company prints one).
   void (*cover_sheet)(const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState& ps) = nullptr;
+  // After the foot of an invoice from an order: the architect's summary
+  // sheet (it asks itself whether one is wanted).
+  void (*summary_sheet)(const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState& ps) = nullptr;
 };
 struct DocumentPrintState {
   DocumentPrintHooks hooks;

@@ -4,6 +4,7 @@
 // a document; nothing outlives it but what it leaves in the order (title
 // sums, net total, current title) and in the result.
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "calc/order_document.h"
@@ -11,6 +12,18 @@
 #include "print/page_state.h"
 
 namespace layouts {
+
+constexpr char RULE = char(0xC4);
+constexpr char DOUBLE_RULE = char(0xCD);
+
+inline bool in_kinds(int16_t k, std::initializer_list<int16_t> kinds) {
+  for (int16_t x : kinds)
+    if (x == k) return true;
+  return false;
+}
+inline std::string blanks(size_t n) { return std::string(n, ' '); }
+// A switch of the company parameters ("J" is on).
+bool company_switch(int slot);
 
 // Which kinds of document print what (the table of each position kind).
 bool kind_in_common_layout(int16_t kind);  // 0, 2-5, 9, 13, 15, 16, 19, 20

@@ -22,16 +22,8 @@ namespace {
 
 namespace pc = print::control;
 
-constexpr char RULE = char(0xC4);
-constexpr char DOUBLE_RULE = char(0xCD);
 constexpr size_t PRICE_COLUMN = 76;  // where E starts, counted from the paper's edge
 constexpr int MARGIN = 5;
-
-bool in_kinds(int16_t k, std::initializer_list<int16_t> kinds) {
-  for (int16_t x : kinds)
-    if (x == k) return true;
-  return false;
-}
 
 // BE, ZWN/ZWB and the surcharges print in 0, 2-5, 9, 13, 15, 19, 20 (16
 // computes as 5 does).
@@ -42,8 +34,6 @@ bool group_kind(int16_t k) { return in_kinds(k, {0, 2, 3, 5, 9, 13, 15, 16}); }
 bool alternative_kind(int16_t k) { return k == 0 || k == 9; }
 
 bool quantity_present(double q) { return !(q > -0.009 && q < 0.009); }
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
 
 // A text that starts after the margin, padded to the price column.
 std::string to_price_column(const std::string& t) {

@@ -20,27 +20,15 @@ namespace layouts {
 namespace {
 
 namespace A = slots::aparams;
-constexpr char RULE = char(0xC4);
-constexpr char DOUBLE_RULE = char(0xCD);
 
 // The totals block's own "non-zero": beyond a cent either way.
 bool non_zero(double v) { return v > 0.01 || v < -0.01; }
-
-bool in_kinds(int16_t k, std::initializer_list<int16_t> kinds) {
-  for (int16_t x : kinds)
-    if (x == k) return true;
-  return false;
-}
-
-bool switch_on(int slot) { return store::get_text(store::F_APARAMS, slot)[0] == 'J'; }
 
 bool takes_discount(int16_t k) { return !(k == 1 || (k >= 6 && k <= 10)); }
 bool takes_cash_discount(int16_t k) { return in_kinds(k, {3, 4, 5, 13, 16, 19, 20}); }
 bool deducts_cash_discount(int16_t k) { return in_kinds(k, {3, 4, 13, 19, 20}); }
 bool deducts_deposits(int16_t k) { return in_kinds(k, {3, 4, 5, 16, 19, 20}); }
 bool is_cancellation(int16_t k) { return k == 5 || k == 16; }
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
 
 // A line of the block: margin, line start, 21 blanks, the text, line end.
 void total_line(LayoutRun& run, const std::string& text) {
@@ -86,7 +74,7 @@ void close_last_title(LayoutRun& run, int t) {
 
 bool recap_allowed(const LayoutRun& run) {
   if (!in_kinds(run.kind, {0, 2, 3, 9}) || run.lump) return false;
-  if (run.kind == 2 && !switch_on(A::TITEL_BESTAETIGUNG)) return false;
+  if (run.kind == 2 && !company_switch(A::TITEL_BESTAETIGUNG)) return false;
   return true;
 }
 
@@ -138,7 +126,7 @@ void print_totals_block(LayoutRun& run) {
   int t = order.current_title;
   if (run.lump) t = 0;  // the last title is not closed
   // An invoice from an order shows title totals only when the company asks.
-  if (kind == 3 && !switch_on(A::TITEL_RECHNUNG)) {
+  if (kind == 3 && !company_switch(A::TITEL_RECHNUNG)) {
     t = 0;
     order.current_title = 0;
   }
@@ -158,7 +146,7 @@ void print_totals_block(LayoutRun& run) {
   if (non_zero(order.deposits_paid) && !in_kinds(kind, {4, 5, 13, 16})) room += 6;
   if (kind == 0) room += 7;
   int n = order.current_title;
-  if (in_kinds(kind, {4, 5, 16, 19, 20}) || (kind == 2 && switch_on(A::TITEL_BESTAETIGUNG))) n = 0;
+  if (in_kinds(kind, {4, 5, 16, 19, 20}) || (kind == 2 && company_switch(A::TITEL_BESTAETIGUNG))) n = 0;
   if (run.ps.page_length - 2 * n - room - 6 < run.ps.line_no) {
     run.page_check(60);
     run.newlines(6);
@@ -218,8 +206,9 @@ void print_totals_block(LayoutRun& run) {
   if (run.silent) return;
   (void)print::print_foot_text(order, run.ps);  // no memory for the text: the document ends without it
   print::print_page_foot(run.ps);
-  if (kind == 0 && document_print_state().hooks.cover_sheet)
-    document_print_state().hooks.cover_sheet(order, run.result.totals, run.ps);
+  const DocumentPrintHooks& hooks = document_print_state().hooks;
+  if (kind == 0 && hooks.cover_sheet) hooks.cover_sheet(order, run.result.totals, run.ps);
+  if (kind == 3 && hooks.summary_sheet) hooks.summary_sheet(order, run.result.totals, run.ps);
 }
 
 }  // namespace layouts

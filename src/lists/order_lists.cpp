@@ -69,8 +69,8 @@ bool print_order_list(ReportRun& run, int type, double monthly_turnover) {
     if (listed(type)) {
       const double gross = store::get_double(store::F_AUFDAT, o::BRUTTO);
       run.sums[0] += gross;
-      run.printf(print::currency_in("%-6.6s %-40.40s %8.8s %9.2f DM   %5ld Kb\n       %-40.40s\n").c_str(), text(o::AUFTRAGSNR).c_str(),
-                 text(o::NAME).c_str(), document_date().c_str(), gross,
+      run.printf(print::currency_in("%-6.6s %-40.40s %8.8s %9.2f DM   %5ld Kb\n       %-40.40s\n").c_str(),
+                 text(o::AUFTRAGSNR).c_str(), text(o::NAME).c_str(), document_date().c_str(), gross,
                  storage_kilobytes(store::get_int32(store::F_AUFDAT, o::ZEILEN)), text(o::BAUSTELLE2).c_str());
       run.repeat(RULE, 80);
       run.write("\n");

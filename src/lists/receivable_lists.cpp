@@ -45,8 +45,8 @@ void open_head(ReportRun& run) { print_report_head(run, OPEN_TITLE, print::curre
 
 void open_end(ReportRun& run, bool final) {
   (void)final;  // the sums so far close every page
-  run.printf(print::currency_in("Gesamtsummen :       %10.2f %8.2f %10.2f %8.2f       %10.2f DM").c_str(), run.sums[0], run.sums[1], run.sums[2],
-             run.sums[3], run.sums[4]);
+  run.printf(print::currency_in("Gesamtsummen :       %10.2f %8.2f %10.2f %8.2f       %10.2f DM").c_str(), run.sums[0],
+             run.sums[1], run.sums[2], run.sums[3], run.sums[4]);
   run.write("\n");
   run.repeat(DOUBLE_RULE, 80);
   run.write("\n");

@@ -67,7 +67,7 @@ const char* refusal_of(PercentField f) {
 }
 
 struct SchemeField {
-  const char* label;            // 11 characters at column 55
+  const char* label;            // 11 characters at column 55 (12 with a three-letter currency)
   double* value = nullptr;      // a double, or
   int16_t* basis = nullptr;     // the price basis
   int width = 7, decimals = 2;
@@ -134,7 +134,7 @@ void draw_value(const SchemeField& f, int row, int col) {
   if (f.basis) ui::print_at_cursor("%d", int(*f.basis));
   else ui::print_at_cursor("%*.*f", f.width, f.decimals, *f.value);
   ui::set_colours(TEXT_FG, TEXT_BG);
-  ui::write_text(f.unit);
+  ui::write_text(store::currency_in(f.unit).c_str());
   ui::restore_attribute();
 }
 
@@ -147,7 +147,7 @@ void draw_fields(const std::vector<SchemeField>& fields) {
   }
   for (size_t i = 0; i < fields.size(); ++i) {
     ui::set_cursor(row_of(i), LABEL_COL);
-    ui::write_text(fields[i].label);
+    ui::write_text(store::currency_in(fields[i].label).c_str());  // "Pauschal DM" in the company's currency
     draw_value(fields[i], row_of(i), col_of(i));
   }
   ui::restore_attribute();
@@ -204,8 +204,8 @@ void company_parameters_info(OrderHeader& h) {
   ui::set_cursor(1, 2);
   ui::print_at_cursor("Zuschlag Lohn     : %8.2f %%", d.labour_surcharge);
   ui::set_cursor(2, 2);
-  ui::print_at_cursor(store::currency_in("Lohnminute        : %8.2f DM (%.2f + %.2f %% + %.2f %%)").c_str(), rate, d.base_minute_rate, d.overhead1,
-                      d.overhead2);
+  ui::print_at_cursor(store::currency_in("Lohnminute        : %8.2f DM (%.2f + %.2f %% + %.2f %%)").c_str(), rate,
+                      d.base_minute_rate, d.overhead1, d.overhead2);
   ui::set_cursor(3, 2);
   ui::print_at_cursor("Materialkosten    : %8.2f %%", d.material_cost);
   if (ui::ask_yes_no(" Werte in den Titel übernehmen (J/N) : "_cp, 'N') != 'J') return;

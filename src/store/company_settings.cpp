@@ -73,9 +73,8 @@ std::string currency_in(std::string_view text) {
     out += label;
     i += 1;
     // Blanks after the word make room for a longer label.
-    for (size_t extra = label.size() > 2 ? label.size() - 2 : 0; extra > 0 && i + 1 < text.size() && text[i + 1] == ' ' &&
-                                                                 i + 2 < text.size() && text[i + 2] == ' ';
-         --extra)
+    for (size_t extra = label.size() > 2 ? label.size() - 2 : 0;
+         extra > 0 && i + 1 < text.size() && text[i + 1] == ' ' && i + 2 < text.size() && text[i + 2] == ' '; --extra)
       ++i;
   }
   return out;

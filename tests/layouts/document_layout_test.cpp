@@ -142,6 +142,35 @@ TEST_F(LayoutTest, DiscountVatAndCashDiscountLinesOfARepairInvoice) {
     EXPECT_EQ(line_with(bytes, l).size(), end) << l;
 }
 
+TEST_F(LayoutTest, UnitPricesWithListPriceSurchargeSplitLinesAndLabourOnly) {
+  order.lump_sum_flag = 'J';  // material and labour unit prices on lines of their own
+  order.line_figures_percent = 10;
+  order.time_surcharge_percent = 50;
+  std::vector<OrderLine> lines = positions({
+      {KIND_INCLUSIVE_START, "", 10, "%", "Zuschlag"},
+      {KIND_ITEM, "1", 2, "Stck", "Armatur", 100, 20},
+      {KIND_INCLUSIVE_END, "", 0, "", ""},
+      {KIND_LABOUR, "2", 2, "Std", "Montage", 99, 30},
+  });
+  lines[1].list_price = 50;
+  lines[1].article_discount_percent = 4;
+  lines[1].minutes = 10;
+  lines[3].minutes = 60;
+  std::string bytes = document(QUOTATION, lines);
+  // M = 100 + 6 % of the list price 50, then both + 10 %: 113.30 and 22.00.
+  std::string material = line_with(bytes, "Material       ");
+  EXPECT_NE(material.find("   113.30 EUR"), std::string::npos) << material;
+  EXPECT_EQ(material.size(), 76u);  // the labour line follows with the prices
+  EXPECT_EQ(line_with(bytes, "Lohn           ").substr(76), "   135.30    270.60");
+  EXPECT_EQ(line_with(bytes, "Montage").substr(76), "    30.00     60.00");  // labour only: M is not printed
+  EXPECT_EQ(bytes.find("Material        99.00"), std::string::npos);
+  EXPECT_DOUBLE_EQ(order.title_sums[0].material_sales, 226.60);
+  EXPECT_DOUBLE_EQ(order.title_sums[0].labour_sales, 44.00 + 60.00);
+  EXPECT_DOUBLE_EQ(order.title_sums[0].minutes, 2 * 15.0 + 2 * 90.0);  // t' with the time surcharge
+  ASSERT_EQ(result.stock_positions.size(), 1u);  // the labour position books no stock
+  EXPECT_DOUBLE_EQ(result.stock_positions[0].total, 270.60);
+}
+
 TEST_F(LayoutTest, QuantityZeroPrintsNothingButATextPrintsAnyway) {
   std::string bytes = document(QUOTATION, positions({
                                               {KIND_ITEM, "1", 0, "Stck", "Nullposition", 100, 10},
@@ -269,6 +298,27 @@ TEST_F(LayoutTest, PricedPositionsOnAPriceRecordAndEscapeEndsThePrintout) {
   EXPECT_FALSE(result.completed);
   EXPECT_EQ(bytes.find("Zweite Position"), std::string::npos);
   EXPECT_EQ(bytes.find("Summe netto"), std::string::npos);
+}
+
+TEST_F(LayoutTest, CoverSheetFollowsTheFootOfAQuotationOnly) {
+  static double cover_gross;
+  static int covers;
+  cover_gross = 0;
+  covers = 0;
+  layouts::document_print_state().hooks.cover_sheet = [](const OrderHeader&, const layouts::DocumentTotals& t,
+                                                         print::PageState&) {
+    ++covers;
+    cover_gross = t.gross_total;
+    print::print_text("LEISTUNGSVERZEICHNIS");
+  };
+  std::vector<OrderLine> lines = positions({{KIND_ITEM, "1", 1, "Stck", "Ventil", 100, 0}});
+  std::string bytes = document(QUOTATION, lines);
+  EXPECT_EQ(covers, 1);
+  EXPECT_DOUBLE_EQ(cover_gross, 119.00);
+  EXPECT_LT(bytes.find('\f'), bytes.find("LEISTUNGSVERZEICHNIS"));
+  std::remove((dir.path() / "lpt2.prn").c_str());
+  bytes = document(PRICE_RECORD, lines);
+  EXPECT_EQ(covers, 1);
 }
 
 TEST_F(LayoutTest, PageNumberPositionNumbersTheNextPageAndTheRestCountOn) {
