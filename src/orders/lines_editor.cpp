@@ -9,6 +9,7 @@
 
 #include "calc/article_prices.h"
 #include "calc/order_calculation.h"
+#include "master/record_lookup.h"
 #include "orders/line_figures.h"
 #include "orders/line_operations.h"
 #include "orders/lines_first_column.h"
@@ -207,6 +208,14 @@ int command_of(OrderSession& s, int result) {
   }
 }
 
+// A filled line's supplier is the current one while the line is current:
+// the status line shows it, and what is looked up next is looked up there.
+void follow_line_supplier(const OrderLine& l) {
+  if (l.kind == calc::KIND_EMPTY || uint8_t(l.supplier_number[0]) <= ' ') return;
+  if (std::memcmp(l.supplier_number, master::current_supplier(), 5) == 0) return;
+  master::make_current_supplier(reinterpret_cast<const uint8_t*>(l.supplier_number));
+}
+
 }  // namespace
 
 int edit_order_lines(OrderSession& s, int variant) {
@@ -215,6 +224,7 @@ int edit_order_lines(OrderSession& s, int variant) {
   calc::ensure_trailing_empty_line(s.doc);
   if (s.current >= s.doc.lines.size()) s.current = s.doc.lines.size() - 1;
   (void)keep_current_visible(s);
+  follow_line_supplier(s.doc.lines[s.current]);
   draw_lines_screen(s);
   for (;;) {
     OrderLine& line = s.doc.lines[s.current];

@@ -6,6 +6,7 @@
 // "ALT " line becomes an alternative position.
 #include "orders/lines_editor.h"
 
+#include "master/record_lookup.h"
 #include "orders/article_lookup.h"
 #include "orders/lines_commands.h"
 #include "orders/lines_screen.h"
@@ -168,6 +169,23 @@ TEST_F(LinesEditor, ScreenShowsOrderSearchModeRowsAndScrolls) {
   EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 1, 7), "0016   ");
   EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 9, 3), "L15");
   EXPECT_EQ(cells(shots[0], 3, 66, 4), "  16") << "the line's place in the figures";
+}
+
+TEST_F(LinesEditor, TheCurrentLinesSupplierIsTheCurrentSupplier) {
+  shell::connect_supplier_status();
+  shell::set_current_supplier("L0001");
+  OrderLine other = priced("B", 1, 1, 0);
+  fill_text(other.supplier_number, 5, "L0002");
+  OrderSession s = session({priced("A", 1, 1, 0), other});
+  s.current = 1;
+  run(s, {F1});
+  EXPECT_EQ(std::string(master::current_supplier(), 5), "L0002");
+  s.current = 2;  // the empty line leaves it
+  run(s, {F1});
+  EXPECT_EQ(std::string(master::current_supplier(), 5), "L0002");
+  s.current = 0;
+  run(s, {F1});
+  EXPECT_EQ(std::string(master::current_supplier(), 5), "L0001");
 }
 
 TEST_F(LinesEditor, CommandsMovePageAppendAndRefuse) {
