@@ -299,6 +299,24 @@ TEST_F(LinesEditor, ALineFilledAfterAnAltLineIsAnAlternative) {
   }
 }
 
+TEST_F(LinesEditor, AFilledLineTypedOverIsFilledAnewAFreePositionTakesItsText) {
+  add_article({"PIPE2", "MAT ", 4});
+  shell::connect_supplier_status();
+  shell::set_current_supplier(SUPPLIER);
+  orders::search_state().mode = orders::SEARCH_ARTICLE_NUMBER;
+  OrderLine free_line = priced("*FREI", 1, 1, 0);
+  OrderSession s = session({priced("PIPE", 2, 10, 5), free_line});
+  EXPECT_EQ(run(s, typed("PIPE2") + std::vector<int>{ENTER, ENTER, F1}), orders::LINES_LOAD_OTHER);
+  EXPECT_EQ(std::string(s.doc.lines[0].article_number, 5), "PIPE2");
+  EXPECT_EQ(s.column, 1) << "on to the quantity";
+  s.current = 1;
+  s.column = 0;
+  EXPECT_EQ(run(s, std::vector<int>{F2} + typed("Regenrinne reinigen") + std::vector<int>{ENTER, F1}),
+            orders::LINES_LOAD_OTHER);
+  EXPECT_EQ(std::string(s.doc.lines[1].texts[0].text, 19), "Regenrinne reinigen");
+  EXPECT_EQ(std::string(s.doc.lines[1].article_number, 5), "*FREI");
+}
+
 TEST_F(LinesEditor, CopiedLinesComeBeforeTheCurrentLineWithTheirTitle) {
   OrderLine other_title = article_line("TC", 0, KIND_TITLE);
   OrderDocument other = document("000800", {other_title, priced("X", 2, 3, 0)});
