@@ -189,6 +189,7 @@ int command_of(OrderSession& s, int result) {
     case ui::EDIT_PGDN: return LINES_PAGE_DOWN;
     case ui::EDIT_PGUP: return LINES_PAGE_UP;
     case ui::EDIT_F8: return LINES_CALCULATE;
+    case ui::EDIT_SHIFT_F9: return LINES_COPY_LINES;  // the field editor's code is the command
     case ui::EDIT_F9: return lines_functions(s);
     case ui::EDIT_HELP: (void)ui::show_help(uint16_t(help_of(line, s.column))); return CONTINUE;
     default:

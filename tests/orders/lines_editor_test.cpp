@@ -81,6 +81,7 @@ TEST_F(LinesEditor, KeysAndMenuItemsGiveTheirCommands) {
       {"PgDn", {PGDN}, orders::LINES_PAGE_DOWN},
       {"PgUp", {PGUP}, orders::LINES_PAGE_UP},
       {"F8", {F8}, orders::LINES_CALCULATE},
+      {"Shift+F9", {ext(platform::SCAN_SHIFT_F1 + 8)}, orders::LINES_COPY_LINES},
       {"Alt+F3", {ALT_F3}, orders::LINES_SEARCH_MODE_FIRST + 2},
       {"Langtexte bearbeiten", std::vector<int>{F9} + item(6), orders::LINES_LONG_TEXTS},
       {"Zum Auftragskopf", std::vector<int>{F9} + item(7), orders::LINES_TO_HEADER},
