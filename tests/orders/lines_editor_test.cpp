@@ -6,9 +6,13 @@
 // "ALT " line becomes an alternative position.
 #include "orders/lines_editor.h"
 
+#include <fstream>
+#include <set>
+
 #include "master/record_lookup.h"
 #include "orders/article_lookup.h"
 #include "orders/lines_commands.h"
+#include "orders/lines_help.h"
 #include "orders/lines_screen.h"
 #include "orders/long_texts.h"
 #include "orders_fixture.h"
@@ -316,6 +320,19 @@ TEST_F(LinesEditor, AFilledLineTypedOverIsFilledAnewAFreePositionTakesItsText) {
             orders::LINES_LOAD_OTHER);
   EXPECT_EQ(std::string(s.doc.lines[1].texts[0].text, 19), "Regenrinne reinigen");
   EXPECT_EQ(std::string(s.doc.lines[1].article_number, 5), "*FREI");
+}
+
+TEST(LinesHelp, EveryColumnItemAndWindowHasItsText) {
+  std::ifstream in(testenv::delivered_dir() / "HILFE.TXT", std::ios::binary);
+  std::set<unsigned> numbers;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '@') numbers.insert(unsigned(std::stoul(line.substr(1))));
+  ASSERT_FALSE(numbers.empty());
+  std::vector<unsigned> wanted = {orders::HELP_FIRST_COLUMN, orders::HELP_QUANTITY, orders::HELP_UNIT_PRICE,
+                                  orders::HELP_POSITION,     orders::HELP_DESCRIPTION, orders::HELP_LONG_TEXTS};
+  for (unsigned item = 6; item <= 13; ++item) wanted.push_back(orders::HELP_LINES_FUNCTIONS + 100 * item);
+  for (unsigned item = 1; item <= 8; ++item) wanted.push_back(orders::HELP_DOCUMENT_TEXTS + 100 * item);
+  for (unsigned n : wanted) EXPECT_TRUE(numbers.count(n)) << n;
 }
 
 TEST_F(LinesEditor, CopiedLinesComeBeforeTheCurrentLineWithTheirTitle) {
