@@ -8,6 +8,7 @@
 #include "orders/line_operations.h"
 #include "orders/lines_screen.h"
 #include "ui/input.h"
+#include "ui/screen.h"
 
 namespace orders {
 
@@ -40,6 +41,11 @@ int first_column_entry(OrderSession& s, int width) {
   std::memset(term, ' ', sizeof term);
   if (width > ROW_TEXT_WIDTH || free_position) width = ROW_TEXT_WIDTH;
   if (free_position) std::memcpy(term, line.texts.front().text, sizeof term);
+  // A filled line's description gives way to the term while it is typed.
+  if (filled && !free_position) {
+    ui::set_cursor(FIRST_LINE_ROW + int(s.current - s.top), TEXT_COL);
+    ui::repeat_char(' ', ROW_TEXT_WIDTH);
+  }
   ui::FieldSpec f;
   f.data = term;
   f.row = int16_t(FIRST_LINE_ROW + int(s.current - s.top));

@@ -172,7 +172,9 @@ TEST_F(LinesEditor, ScreenShowsOrderSearchModeRowsAndScrolls) {
   EXPECT_EQ(cells(shots[0], 5, 12, 18), "Artikelbezeichnung");
   EXPECT_EQ(s.top, 2u) << "the current line stays above the last row";
   EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 1, 7), "0016   ");
-  EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 9, 3), "L15");
+  EXPECT_EQ(cells(shots[0], LINE_ROW + 12, 9, 3), "L14");
+  EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 9, 3), "   ") << "the first column waits for a search term";
+  EXPECT_EQ(cells(shots[0], LINE_ROW + 14, 9, 3), "L16");
   EXPECT_EQ(cells(shots[0], 3, 66, 4), "  16") << "the line's place in the figures";
 }
 
