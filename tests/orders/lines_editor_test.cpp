@@ -13,6 +13,7 @@
 #include "orders/article_lookup.h"
 #include "orders/lines_commands.h"
 #include "orders/lines_help.h"
+#include "orders/line_rules.h"
 #include "orders/lines_screen.h"
 #include "orders/long_texts.h"
 #include "orders_fixture.h"
@@ -361,6 +362,19 @@ TEST_F(LinesEditor, CopiedLinesComeBeforeTheCurrentLineWithTheirTitle) {
   EXPECT_EQ(s.doc.lines[4].title_number, 3);
   EXPECT_EQ(std::string(s.doc.lines[3].position_text, 7), "0002   ");
   EXPECT_TRUE(s.doc.header.changed);
+
+  // A copy that would take the document beyond 28 titles is refused whole.
+  OrderSession full = session(std::vector<OrderLine>(size_t(orders::MAX_DOCUMENT_TITLES), article_line("T", 0, KIND_TITLE)));
+  const size_t before = full.doc.lines.size();
+  std::vector<std::string> shots;
+  {
+    Script script(typed("000800") + std::vector<int>{ENTER, ENTER, SNAP, ENTER});
+    EXPECT_EQ(orders::run_lines_command(full, orders::LINES_COPY_LINES), orders::COMMAND_DONE);
+    shots = script.snapshots;
+  }
+  EXPECT_EQ(full.doc.lines.size(), before);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NE(platform::utf8_to_cp437(shots[0]).find(orders::TOO_MANY_DOCUMENT_TITLES), std::string::npos);
 }
 
 }  // namespace
