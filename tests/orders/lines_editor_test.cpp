@@ -103,6 +103,18 @@ TEST_F(LinesEditor, KeysAndMenuItemsGiveTheirCommands) {
   }
 }
 
+TEST_F(LinesEditor, ArtikelErfassenOpensTheArticleEntryAndComesBack) {
+  OrderSession s = session({priced("PIPE", 2, 10, 5)});
+  std::vector<std::string> shots;
+  EXPECT_EQ(run(s, std::vector<int>{F9} + item(12) + std::vector<int>{SNAP, ESC, SNAP, F1}, &shots),
+            orders::LINES_LOAD_OTHER);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(cells(shots[0], 0, 1, 13), "Artikel-Datei");
+  EXPECT_EQ(cells(shots[0], 0, 45, 12), "neu erfassen");
+  EXPECT_EQ(cells(shots[1], 0, 1, 18), "Auftragspositionen") << "the lines screen again";
+  EXPECT_EQ(cells(shots[1], LINE_ROW, 60, 9), "    15.00");
+}
+
 TEST_F(LinesEditor, AnIncompleteLineIsNotLeftDownwardsNorInsertedBefore) {
   OrderLine open = priced("PIPE", 0, 10, 5);
   open.completed = 0;
