@@ -25,6 +25,13 @@ void after_fill(OrderSession& s, int filled) {
   show_line_figures(s);
 }
 
+// Numbers, matchcodes and product groups are keys in capitals; the
+// descriptions are found whatever their case.
+bool capital_term(int mode) {
+  return mode == SEARCH_ARTICLE_NUMBER || mode == SEARCH_ARTICLE_MATCHCODE || mode == SEARCH_ARTICLE_GROUP ||
+         mode == SEARCH_JUMBO_NUMBER || mode == SEARCH_JUMBO_MATCHCODE;
+}
+
 bool blank(const char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (uint8_t(p[i]) > ' ') return false;
@@ -50,7 +57,7 @@ int first_column_entry(OrderSession& s, int width) {
   f.data = term;
   f.row = int16_t(FIRST_LINE_ROW + int(s.current - s.top));
   f.column = TEXT_COL;
-  f.type = ui::FIELD_TEXT;
+  f.type = !free_position && capital_term(search_state().mode) ? ui::FIELD_UPPER : ui::FIELD_TEXT;
   f.width = int16_t(width);
   const int result = ui::edit_field(f);
   if (free_position) {

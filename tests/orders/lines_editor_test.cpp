@@ -326,7 +326,8 @@ TEST_F(LinesEditor, AFilledLineTypedOverIsFilledAnewAFreePositionTakesItsText) {
   orders::search_state().mode = orders::SEARCH_ARTICLE_NUMBER;
   OrderLine free_line = priced("*FREI", 1, 1, 0);
   OrderSession s = session({priced("PIPE", 2, 10, 5), free_line});
-  EXPECT_EQ(run(s, typed("PIPE2") + std::vector<int>{ENTER, ENTER, F1}), orders::LINES_LOAD_OTHER);
+  // Article numbers are keys in capitals: typed small, found all the same.
+  EXPECT_EQ(run(s, typed("pipe2") + std::vector<int>{ENTER, ENTER, F1}), orders::LINES_LOAD_OTHER);
   EXPECT_EQ(std::string(s.doc.lines[0].article_number, 5), "PIPE2");
   EXPECT_EQ(s.column, 1) << "on to the quantity";
   s.current = 1;
