@@ -12,6 +12,8 @@
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
+#include "orders/order_delete_screen.h"
+#include "orders/order_entry.h"
 #include "platform/cp437.h"
 #include "print/aufmass_spool.h"
 #include "receivables/dunning.h"
@@ -71,10 +73,13 @@ void module_not_in_this_build() {
 
 }  // namespace
 
-void enter_orders(int) { module_not_in_this_build(); }
+void enter_orders(int variant) { orders::enter_orders(variant); }
 void enter_measurements(int) { module_not_in_this_build(); }
 void enter_invoices(int) { module_not_in_this_build(); }
-void print_single_document(int) { module_not_in_this_build(); }
+void print_single_document(int kind) {
+  if (kind == 99) orders::delete_orders();  // "Aufträge/Angebote löschen"
+  else module_not_in_this_build();
+}
 void print_batch(int) { module_not_in_this_build(); }
 void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
