@@ -124,6 +124,11 @@ int delete_order(const char* number) {
   return 0;
 }
 
+int delete_order_records(const char* number) {
+  Failure why;
+  return delete_all(number, why);
+}
+
 bool state_is_invoiced(char s) {
   return s == 'R' || s == 'L' || s == 'T' || s == 'G' || s == 'S' || s == 'U';
 }

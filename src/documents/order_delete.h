@@ -11,6 +11,11 @@ namespace documents {
 // once the store is free again (42: another workstation has the order
 // open), with nothing deleted.
 [[nodiscard]] int delete_order(const char* order_number6);
+// The same deletions as part of the caller's batch (an invoice deleted
+// with its document is one transaction): nothing is shown and nothing
+// committed here. On failure the caller's batch has lost its writes and
+// is to be cancelled.
+[[nodiscard]] int delete_order_records(const char* order_number6);
 
 // The print states of a document that was invoiced (invoice, delivery
 // invoice, stand-alone invoice, credit note, cancellations): deleting it
