@@ -55,9 +55,10 @@ void header_from_record(calc::OrderHeader& h);
 // stop are kept; ends with the empty line. 0, or -1 when the chain ended
 // early (a foreign record, a read error, a broken link).
 int load_order_lines(calc::OrderDocument& doc, int variant = LOAD_FOR_ORDERS);
-// Looks the order up by number and loads header and lines. 0, the store's
-// error (101: no such order) or -1 as load_order_lines.
-int load_order(calc::OrderDocument& doc, const char* order_number6);
+// Looks the order up by number and loads header and lines (`variant` as
+// for load_order_lines). 0, the store's error (101: no such order) or -1
+// as load_order_lines.
+int load_order(calc::OrderDocument& doc, const char* order_number6, int variant = LOAD_FOR_ORDERS);
 
 // The one reader of stored chains (order overview, printing, closing):
 // the lines of the chain first..last of owner `tag`, with their

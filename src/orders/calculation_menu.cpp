@@ -7,6 +7,8 @@
 // came out 0 for a divisor within ±0.009 is told on the screen.
 #include "orders/calculation_menu.h"
 
+#include "orders/document_jumbos.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "documents/order_store.h"
 #include "orders/price_updates.h"
 #include "orders/f9_functions.h"
+#include "store/company_settings.h"
 #include "tools/tool_windows.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
@@ -64,7 +67,7 @@ const char* refusal_of(PercentField f) {
 }
 
 struct SchemeField {
-  const char* label;            // 11 characters at column 55
+  const char* label;            // 11 characters at column 55 (12 with a three-letter currency)
   double* value = nullptr;      // a double, or
   int16_t* basis = nullptr;     // the price basis
   int width = 7, decimals = 2;
@@ -131,7 +134,7 @@ void draw_value(const SchemeField& f, int row, int col) {
   if (f.basis) ui::print_at_cursor("%d", int(*f.basis));
   else ui::print_at_cursor("%*.*f", f.width, f.decimals, *f.value);
   ui::set_colours(TEXT_FG, TEXT_BG);
-  ui::write_text(f.unit);
+  ui::write_text(store::currency_in(f.unit).c_str());
   ui::restore_attribute();
 }
 
@@ -144,7 +147,7 @@ void draw_fields(const std::vector<SchemeField>& fields) {
   }
   for (size_t i = 0; i < fields.size(); ++i) {
     ui::set_cursor(row_of(i), LABEL_COL);
-    ui::write_text(fields[i].label);
+    ui::write_text(store::currency_in(fields[i].label).c_str());  // "Pauschal DM" in the company's currency
     draw_value(fields[i], row_of(i), col_of(i));
   }
   ui::restore_attribute();
@@ -201,8 +204,8 @@ void company_parameters_info(OrderHeader& h) {
   ui::set_cursor(1, 2);
   ui::print_at_cursor("Zuschlag Lohn     : %8.2f %%", d.labour_surcharge);
   ui::set_cursor(2, 2);
-  ui::print_at_cursor("Lohnminute        : %8.2f DM (%.2f + %.2f %% + %.2f %%)", rate, d.base_minute_rate, d.overhead1,
-                      d.overhead2);
+  ui::print_at_cursor(store::currency_in("Lohnminute        : %8.2f DM (%.2f + %.2f %% + %.2f %%)").c_str(), rate,
+                      d.base_minute_rate, d.overhead1, d.overhead2);
   ui::set_cursor(3, 2);
   ui::print_at_cursor("Materialkosten    : %8.2f %%", d.material_cost);
   if (ui::ask_yes_no(" Werte in den Titel übernehmen (J/N) : "_cp, 'N') != 'J') return;
@@ -335,6 +338,7 @@ const char* const COMMANDS[] = {
     "Zeile        kalkulieren",
     "Preisänderungen einlesen"_cp,
     "Objektpreise    einlesen",
+    "Jumbo    anzeigen/ändern"_cp,
 };
 
 }  // namespace
@@ -360,7 +364,9 @@ void calculation_menu(OrderDocument& doc, int level) {
 }
 
 void calculation_commands(OrderDocument& doc, size_t& current) {
-  int choice = ui::pull_down_menu(COMMANDS, 5, 1, 3, 20, 0, HELP_CALCULATION_COMMANDS);
+  // The Jumbo composition is offered only on a completed Jumbo line.
+  const bool jumbo = current < doc.lines.size() && document_jumbo_line(doc.lines[current]);
+  int choice = ui::pull_down_menu(COMMANDS, jumbo ? 6 : 5, 1, 3, 20, 0, HELP_CALCULATION_COMMANDS);
   ui::close_window();
   switch (choice) {
     case 1: calculation_menu(doc, 1); break;
@@ -377,6 +383,9 @@ void calculation_commands(OrderDocument& doc, size_t& current) {
         (void)update_object_prices(doc);
         doc.header.changed = true;
       }
+      break;
+    case 6:
+      if (jumbo) edit_document_jumbos(doc, current);
       break;
     default: break;
   }

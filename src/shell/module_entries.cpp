@@ -7,15 +7,21 @@
 
 #include "articles/article_tools.h"
 #include "articles/stock_movements.h"
+#include "invoicing/print_batch.h"
+#include "invoicing/print_screen.h"
 #include "lists/list_menu.h"
 #include "lists/report_dialog.h"
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
+#include "payments/payments.h"
 #include "orders/order_delete_screen.h"
 #include "orders/order_entry.h"
+#include "measurement/measurement_state.h"
+#include "overview/overview_figures.h"
 #include "platform/cp437.h"
 #include "closing/period_closing.h"
+#include "personnel/time_sheets.h"
 #include "print/aufmass_spool.h"
 #include "receivables/dunning.h"
 #include "receivables/booking_file.h"
@@ -75,16 +81,13 @@ void module_not_in_this_build() {
 }  // namespace
 
 void enter_orders(int variant) { orders::enter_orders(variant); }
-void enter_measurements(int) { module_not_in_this_build(); }
+void enter_measurements(int variant) { measurement::enter_measurements(variant); }
 void enter_invoices(int) { module_not_in_this_build(); }
-void print_single_document(int kind) {
-  if (kind == 99) orders::delete_orders();  // "Aufträge/Angebote löschen"
-  else module_not_in_this_build();
-}
-void print_batch(int) { module_not_in_this_build(); }
+void print_single_document(int kind) { invoicing::print_single_document(kind); }  // 99: the order deletion screen
+void print_batch(int kind) { invoicing::print_batch(kind); }
 void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
-void order_overview() { module_not_in_this_build(); }
+void order_overview() { overview::order_overview(); }
 void run_list(int type) {
   if (type == 42) {
     receivables::booking_file_menu();
@@ -97,7 +100,7 @@ void run_list(int type) {
   }
 }
 void print_matchcode_list(int which) { lists::print_matchcode_list(which); }
-void enter_payments(int) { module_not_in_this_build(); }
+void enter_payments(int variant) { payments::enter_payments(variant); }
 void dunning(int variant) { receivables::dunning(variant); }
 void period_closing(int kind) { closing::period_closing(kind); }
 void edit_master_file(int file, int long_text_file, int mode) { master::edit_master_file(file, long_text_file, mode); }
@@ -117,5 +120,6 @@ void build_product_groups() { articles::build_product_groups_tool(); }
 void assign_discount_group() { articles::assign_discount_group_tool(); }
 void assign_product_group() { articles::assign_product_group_tool(); }
 void set_matchcode_by_keyword() { articles::matchcode_by_keyword_tool(); }
+void time_sheets() { personnel::time_sheet_entry(); }
 
 }  // namespace shell

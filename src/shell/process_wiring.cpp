@@ -2,10 +2,15 @@
 
 #include "calc/order_calculation.h"
 #include "documents/order_store.h"
+#include "invoicing/invoicing_state.h"
+#include "layouts/document_print.h"
 #include "master/record_lookup.h"
 #include "master/single_record.h"
 #include "master/text_editor.h"
+#include "measurement/measured_quantities.h"
+#include "measurement/measurement_state.h"
 #include "orders/order_session.h"
+#include "payments/payments.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/exit.h"
@@ -61,6 +66,9 @@ void show_link_store_status(const char* first, const char* second) {
 
 void show_link_store_full() { (void)ui::show_error_message(400); }  // "Link-Datei voll !!!!"
 
+// The payment history names the workstation by the status-line tag.
+const char* workstation_tag() { return shell_state().command_line_tag; }
+
 }  // namespace
 
 void wire_module_hooks() {
@@ -75,14 +83,23 @@ void wire_module_hooks() {
   // Loaded lines are priced in restore mode by the calculation core (the
   // save sums through the core itself).
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
+  payments::payments_state().workstation = workstation_tag;
+  // Lines loaded for measuring: only positions carry measurements.
+  documents::order_store_state().hooks.measurement_line = measurement::measurement_line_loaded;
+  // The invoice run numbers and records what the document printer prints.
+  invoicing::install_print_hooks();
 }
 
 void reset_process_state() {
   // Top down, so nothing above is left pointing at state already reset.
   reset_shell_state();
   reset_status_line();
+  payments::reset_payments_state();
   tools::reset_tools_state();
+  measurement::reset_measurement_state();
   documents::reset_order_store_state();
+  invoicing::reset_invoicing_state();
+  layouts::reset_document_print_state();
   print::reset_print_state();
   print::reset_print_engine();
   master::reset_single_record_hooks();

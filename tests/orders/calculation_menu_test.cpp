@@ -63,7 +63,7 @@ TEST_F(CalculationMenu, GewinnThenZuschlagReproducesThePricesAndBasisZero) {
   EXPECT_FLOAT_EQ(after_profit[1].second, 80.0f);
   EXPECT_EQ(doc.header.price_basis, 0);
   // The Zuschlag screen shows the surcharges behind those prices ...
-  EXPECT_EQ(at(shots[1], 0, 55, 11), "Pauschal DM");
+  EXPECT_EQ(at(shots[1], 0, 55, 12), "Pauschal EUR");
   EXPECT_EQ(at(shots[1], 2, 55, 11), "Zuschl.Mat.");
   EXPECT_EQ(at(shots[1], 2, 67, 9), "  25.00 %");
   EXPECT_EQ(at(shots[1], 3, 67, 9), "  33.33 %");

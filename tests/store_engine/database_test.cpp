@@ -161,12 +161,12 @@ TEST(DeliveredFileSet, OpensFromItsParameterFileAndIsCreatedEmptyAtFirstStart) {
   (void)store::close_file_set();
   EXPECT_EQ(store::open_file_set("FEHLT.CTP"), 102);
   EXPECT_FALSE(store::file_set_open());
-  // A set of another version without aufmat opens no database at all.
+  // A set of another version without azahlung opens no database at all.
   std::string ctp = bytes_of("AUFTRAG.CTP");
-  ASSERT_EQ(ctp.rfind("10 41 8 23\n", 0), 0u);
-  put_bytes("AUFTRAG.CTP", "10 41 8 22\n" + ctp.substr(11));
+  ASSERT_EQ(ctp.rfind("10 41 8 24\n", 0), 0u);
+  put_bytes("AUFTRAG.CTP", "10 41 8 23\n" + ctp.substr(11));
   EXPECT_EQ(store::open_file_set("AUFTRAG.CTP"), store::ERR_FILE_SET_INCOMPLETE);
-  EXPECT_EQ(store::last_error_file(), store::F_AUFMAT);
+  EXPECT_EQ(store::last_error_file(), store::F_AZAHLUNG);
   EXPECT_FALSE(store::file_set_open());
 }
 

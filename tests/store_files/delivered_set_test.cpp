@@ -154,7 +154,7 @@ TEST_F(Delivered, EveryFileIsDeclaredInSlotOrderWithItsKeyNumbers) {
     if (d.file_mode & 4) continue;
     EXPECT_LE(d.record_length, WORK_RECORD_SIZE) << d.name << " fits the working record";
   }
-  EXPECT_EQ(expected_key, 64);
+  EXPECT_EQ(expected_key, 65);
 }
 
 TEST_F(Delivered, EverySlotTheProgramAddressesHasItsTypeAndWidth) {
