@@ -13,6 +13,7 @@
 #include "slots/aparams.h"
 #include "slots/arebu.h"
 #include "slots/aufdat.h"
+#include "slots/azahlung.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
 #include "store/file_table.h"
@@ -171,6 +172,8 @@ DeletionResult delete_invoices(const std::vector<std::string>& invoices,
       rc = documents::delete_order_records(document.c_str());
       if (rc == store::ERR_NOT_FOUND) rc = 0;  // deleted meanwhile: the invoice goes alone
     }
+    // The payments booked on it go with it.
+    if (rc == 0) rc = documents::delete_numbered_records(store::F_AZAHLUNG, slots::azahlung::RECHNUNGSNR, number.data());
     if (rc == 0) rc = read_invoice(number);
     if (rc == 0) rc = store::delete_record(store::F_AREBU);
     if (rc == 0) rc = store::end_batch();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "print/amounts.h"
 #include "platform/cp437.h"
 #include "slots/aartikel.h"
 #include "slots/akunden.h"
@@ -206,7 +207,7 @@ std::string article_report(const std::vector<ArticleTurnover>& articles, const s
       if (!p.empty()) t += p + ", ";
     }
     r.line(format("%-15.15s %-82.82s ", a.number.c_str(), t.c_str()),
-           format("%10.2f %4.4s %10.2f DM\n", a.quantity, a.unit.c_str(), a.amount));
+           format("%10.2f %4.4s %10.2f %s\n", a.quantity, a.unit.c_str(), a.amount, print::currency().c_str()));
   }
   r.end();
   return r.all;

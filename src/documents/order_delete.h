@@ -17,6 +17,12 @@ namespace documents {
 // is to be cancelled.
 [[nodiscard]] int delete_order_records(const char* order_number6);
 
+// Deletes every record of `file` whose key 1 begins with the first
+// `length` bytes of `number` (field `number_slot`): what is stored under a
+// document's or an invoice's number. Part of the caller's batch. 0 or the
+// store's error.
+[[nodiscard]] int delete_numbered_records(int file, int number_slot, const char* number, int length = 6);
+
 // The print states of a document that was invoiced (invoice, delivery
 // invoice, stand-alone invoice, credit note, cancellations): deleting it
 // is asked a second time.

@@ -18,6 +18,7 @@
 #include "slots/arebu.h"
 #include "slots/aufdat.h"
 #include "slots/auftext.h"
+#include "slots/azahlung.h"
 #include "store/field_keys.h"
 
 namespace closing_test {
@@ -132,7 +133,7 @@ TEST_F(ClosingTest, EachSupplierStartsOnItsOwnPageOne) {
     EXPECT_NE(p[i].find(names[i]), std::string::npos) << i;
     EXPECT_NE(p[i].find("Seite   1"), std::string::npos) << i;
   }
-  EXPECT_NE(p[0].find("      2.00 Stck      20.00 DM"), std::string::npos);
+  EXPECT_NE(p[0].find("      2.00 Stck      20.00 EUR"), std::string::npos);
 }
 
 TEST_F(ClosingTest, ResetTakesOffWhatWasReportedOnly) {
@@ -216,6 +217,8 @@ TEST_F(ClosingTest, OldInvoicesGoWithTheirDocumentsIntoTheArchive) {
   document("R00003", "100003");
   document("900004", "100004");
   document("R12345", "212345");  // another invoice's "R" document with the same key
+  add(store::F_AZAHLUNG, {{slots::azahlung::RECHNUNGSNR, "100001"}, {slots::azahlung::LAUFNR, "0001"}}, {{slots::azahlung::BETRAG, 116}});
+  add(store::F_AZAHLUNG, {{slots::azahlung::RECHNUNGSNR, "100002"}, {slots::azahlung::LAUFNR, "0001"}}, {{slots::azahlung::BETRAG, 116}});
   EXPECT_EQ(invoices_before("01.01.91", true), (std::vector<std::string>{"100001", "100003", "312345"}));
   EXPECT_EQ(invoices_before("01.01.91", false).size(), 4u);
   const DeletionResult r = delete_invoices(invoices_before("01.01.91", true));
@@ -230,6 +233,8 @@ TEST_F(ClosingTest, OldInvoicesGoWithTheirDocumentsIntoTheArchive) {
   EXPECT_TRUE(on_file(store::F_AUFDAT, O::AUFTRAGSNR, "900002"));
   EXPECT_FALSE(on_file(store::F_AUFTEXT, slots::auftext::SCHLUESSEL, "900001RK"));
   EXPECT_TRUE(on_file(store::F_AUFTEXT, slots::auftext::SCHLUESSEL, "R12345RK"));
+  EXPECT_FALSE(on_file(store::F_AZAHLUNG, slots::azahlung::RECHNUNGSNR, "100001"));
+  EXPECT_TRUE(on_file(store::F_AZAHLUNG, slots::azahlung::RECHNUNGSNR, "100002"));
   std::ifstream archived(dir.path() / ARCHIVE_DIRECTORY / "RE100001.TXT");
   std::stringstream text;
   text << archived.rdbuf();
