@@ -124,6 +124,16 @@ int delete_order(const char* number) {
   return 0;
 }
 
+int delete_order_records(const char* number) {
+  Failure why;
+  return delete_all(number, why);
+}
+
+int delete_numbered_records(int file, int number_slot, const char* number, int length) {
+  Failure why;
+  return delete_by_number(why, file, number_slot, number, length);
+}
+
 bool state_is_invoiced(char s) {
   return s == 'R' || s == 'L' || s == 'T' || s == 'G' || s == 'S' || s == 'U';
 }

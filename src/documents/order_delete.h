@@ -11,6 +11,17 @@ namespace documents {
 // once the store is free again (42: another workstation has the order
 // open), with nothing deleted.
 [[nodiscard]] int delete_order(const char* order_number6);
+// The same deletions as part of the caller's batch (an invoice deleted
+// with its document is one transaction): nothing is shown and nothing
+// committed here. On failure the caller's batch has lost its writes and
+// is to be cancelled.
+[[nodiscard]] int delete_order_records(const char* order_number6);
+
+// Deletes every record of `file` whose key 1 begins with the first
+// `length` bytes of `number` (field `number_slot`): what is stored under a
+// document's or an invoice's number. Part of the caller's batch. 0 or the
+// store's error.
+[[nodiscard]] int delete_numbered_records(int file, int number_slot, const char* number, int length = 6);
 
 // The print states of a document that was invoiced (invoice, delivery
 // invoice, stand-alone invoice, credit note, cancellations): deleting it

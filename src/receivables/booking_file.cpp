@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "lists/list_menu.h"
 #include "lists/report_dialog.h"
 #include "platform/cp437.h"
 #include "platform/dates.h"
@@ -29,7 +30,6 @@ namespace {
 namespace P = slots::aparams;
 namespace R = slots::arebu;
 constexpr const char* EXPORT_NOTE = "booking_file_months";
-constexpr int KEY_ESCAPE = 27;
 
 std::string arebu(int slot) { return store::get_text(store::F_AREBU, slot); }
 
@@ -244,10 +244,7 @@ void booking_file_menu() {
       ui::set_cursor(1, 1);
       ui::write_text("Sie den Datei-Druck abbrechen");
     }
-    r = export_bookings(sel, how, [] {
-      if (!ui::key_available() || ui::read_key() != KEY_ESCAPE) return false;
-      return ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
-    });
+    r = export_bookings(sel, how, lists::escape_ends_output);
   }
   if (r.failed) {
     (void)ui::show_error_text(r.error.c_str());

@@ -25,7 +25,6 @@ namespace {
 
 namespace K = slots::akunden;
 namespace R = slots::arebu;
-constexpr int KEY_ESCAPE = 27;
 
 // The customer's invoices in the order of invoice numbers, each in the
 // working record of arebu.
@@ -34,16 +33,6 @@ void each_invoice_of(const std::string& customer_number, const std::function<boo
   sel.key_slot = 3;
   sel.from = sel.to = customer_number;
   (void)lists::walk_key_range(store::F_AREBU, sel, each);  // -1: no such key, nothing to remind
-}
-
-bool ask_stop() {
-  if (!ui::key_available()) return false;
-  const int k = ui::read_key();
-  if (k == 0) {
-    (void)ui::read_key();  // a function key's scan code
-    return false;
-  }
-  return k == KEY_ESCAPE && ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
 }
 
 void show_progress(const std::string& name) {
@@ -142,7 +131,7 @@ void print_reminders() {
       ui::set_cursor(1, 1);
       ui::write_text("   Sie den Druck abbrechen   ");
     }
-    run = print_reminder_letters(customers, letter, ask_stop);
+    run = print_reminder_letters(customers, letter, lists::escape_ends_output);
   }
   if (run.letters == 0) {
     (void)print::finish_printout(false);  // nothing printed: no empty job

@@ -4,6 +4,7 @@
 
 #include "master/text_record.h"
 #include "platform/cp437.h"
+#include "print/amounts.h"
 #include "print/form_files.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
@@ -138,8 +139,8 @@ void print_reminder_head(ReminderLetter& letter) {
     }
   } else {
     at_column(16);
-    print::print_formatted("Übertrag von Seite %02d ---------------------->      %10.2f DM"_cp, letter.page - 1,
-                           letter.sum);
+    print::print_formatted("Übertrag von Seite %02d ---------------------->      %s"_cp, letter.page - 1,
+                           print::money_text(letter.sum).c_str());
     print::print_newlines(1);
     ++letter.lines;
   }
@@ -184,9 +185,9 @@ void print_invoice_line(ReminderLetter& letter) {
   if (letter.lines > letter.page_length) new_page(letter);
   const double open = store::get_double(store::F_AREBU, R::OFFEN);
   at_column(5);
-  print::print_formatted("Rechnung-Nr. %6.6s  vom %8.8s              offener Betrag %10.2f DM",
+  print::print_formatted("Rechnung-Nr. %6.6s  vom %8.8s              offener Betrag %s",
                          store::get_text(store::F_AREBU, R::RECHNUNGSNR).c_str(),
-                         store::get_text(store::F_AREBU, R::RECHNUNGSDATUM).c_str(), open);
+                         store::get_text(store::F_AREBU, R::RECHNUNGSDATUM).c_str(), print::money_text(open).c_str());
   print::print_newlines(1);
   ++letter.lines;
   letter.sum += open;
@@ -200,7 +201,7 @@ void close_letter(ReminderLetter& letter, bool double_rule) {
   if (has_level && fee_charged(letter.parameters.fees[letter.level])) {
     const double fee = letter.parameters.fees[letter.level];
     at_column(36);
-    print::print_formatted("zuzüglich Mahngebühren         %10.2f DM"_cp, fee);
+    print::print_formatted("zuzüglich Mahngebühren         %s"_cp, print::money_text(fee).c_str());
     print::print_newlines(1);
     letter.sum += fee;
     at_column(36);
@@ -208,7 +209,8 @@ void close_letter(ReminderLetter& letter, bool double_rule) {
     print::print_newlines(1);
   }
   at_column(36);
-  print::print_formatted("Unsere Forderung am %8.8s   %10.2f DM", letter.today.c_str(), letter.sum);
+  print::print_formatted("Unsere Forderung am %8.8s   %s", letter.today.c_str(),
+                         print::money_text(letter.sum).c_str());
   print::print_newlines(1);
   if (double_rule) {
     at_column(36);

@@ -20,6 +20,7 @@
 #include "measurement/measurement_state.h"
 #include "overview/overview_figures.h"
 #include "platform/cp437.h"
+#include "closing/period_closing.h"
 #include "personnel/time_sheets.h"
 #include "print/aufmass_spool.h"
 #include "receivables/dunning.h"
@@ -101,7 +102,7 @@ void run_list(int type) {
 void print_matchcode_list(int which) { lists::print_matchcode_list(which); }
 void enter_payments(int variant) { payments::enter_payments(variant); }
 void dunning(int variant) { receivables::dunning(variant); }
-void period_closing(int) { module_not_in_this_build(); }
+void period_closing(int kind) { closing::period_closing(kind); }
 void edit_master_file(int file, int long_text_file, int mode) { master::edit_master_file(file, long_text_file, mode); }
 void text_file_menu(int file, int) { master::text_file_menu(file); }
 void edit_single_record(int file) { master::edit_single_record(file); }

@@ -35,7 +35,7 @@ keys Down Down Enter
 wait_for "Seite 1 von 4"
 keys NPage
 wait_for "Seite 2 von 4"
-keys End Up Up J F1
+keys End Up Up Up J F1
 wait_for "Bitte eine Taste drücken"
 keys x
 wait_for "Dateien       bearbeiten"

@@ -57,12 +57,13 @@ class SingleRecord : public MasterTest {
 };
 
 TEST_F(SingleRecord, WritesByMergingAndTheShellDerivesItsSettingsAgain) {
-  // Slot 0 first; on page 2 End is the last field (slot 59), above it the
-  // invoice entry switch (40) and the three-decimals switch (39). F1 shows
+  // Slot 0 first; on page 2 End is the last field (the retention years),
+  // above it slot 59, the invoice entry switch (40) and the three-decimals
+  // switch (39). F1 shows
   // window 34, which takes a key.
   std::string message;
   Script s(std::vector<int>{SNAP, F2} + typed("Neue Firma") +
-               std::vector<int>{PGDN, END, UP, 'J', UP, 'J', F1, SNAP, 'x'},
+               std::vector<int>{PGDN, END, UP, UP, 'J', UP, 'J', F1, SNAP, 'x'},
            [&] {
              if (s.snapshots.size() == 1) stored_elsewhere(1, "Zweite Zeile von nebenan");
              else message = platform::screen_text();
@@ -123,8 +124,8 @@ TEST_F(SingleRecord, HelpNumbersByFieldSlot) {
 TEST_F(SingleRecord, LabourMinuteRateWithOverheadsShownAndUpdated) {
   // Page 2, row 11, column 65: rate + (10 % + 5 %) of the rate.
   std::vector<std::string> rate;
-  // From End (slot 59) five fields up is the minute rate (slot 14).
-  Script s({PGDN, SNAP, END, UP, UP, UP, UP, UP, '2', ENTER, SNAP, ESC, 'J', ENTER},
+  // From End (the retention years) six fields up is the minute rate (slot 14).
+  Script s({PGDN, SNAP, END, UP, UP, UP, UP, UP, UP, '2', ENTER, SNAP, ESC, 'J', ENTER},
            [&] { rate.push_back(text_at(11, 65, 6)); });
   master::edit_single_record(store::F_APARAMS);
   ASSERT_EQ(rate.size(), 2u);

@@ -94,9 +94,9 @@ TEST_F(DunningTest, OneLetterPerLevelWithItsFeeAndLevelsRaisedAfterwards) {
   EXPECT_EQ(count(printed_bytes, " 2. Zahlungserinnerung !"), 1);
   // Level 0 has no fee: the claim is the open amount; level 1 adds 5.00
   // to the two open amounts of that letter.
-  EXPECT_NE(printed_bytes.find("Unsere Forderung am 20.03.26       300.00 DM"), std::string::npos);
-  EXPECT_NE(printed_bytes.find("zuz\x81glich Mahngeb\x81hren               5.00 DM"), std::string::npos);
-  EXPECT_NE(printed_bytes.find("Unsere Forderung am 20.03.26       255.00 DM"), std::string::npos);
+  EXPECT_NE(printed_bytes.find("Unsere Forderung am 20.03.26       300.00 EUR"), std::string::npos);
+  EXPECT_NE(printed_bytes.find("zuz\x81glich Mahngeb\x81hren               5.00 EUR"), std::string::npos);
+  EXPECT_NE(printed_bytes.find("Unsere Forderung am 20.03.26       255.00 EUR"), std::string::npos);
   EXPECT_EQ(printed_bytes.find("000013"), std::string::npos);
   EXPECT_EQ(count(printed_bytes, "\f"), 2);  // each letter ends its sheet
 
@@ -119,7 +119,7 @@ TEST_F(DunningTest, FeeOfOneCentPrintsNoFeeLine) {
   add_invoice({"000020", customer_no(200), "Schulz", "01.02.26", 80, 80, 0, "0", "01.02.26"});
   EXPECT_EQ(run_all().letters, 1);
   EXPECT_EQ(printed_bytes.find("Mahngeb"), std::string::npos);
-  EXPECT_NE(printed_bytes.find("Unsere Forderung am 20.03.26        80.00 DM"), std::string::npos);
+  EXPECT_NE(printed_bytes.find("Unsere Forderung am 20.03.26        80.00 EUR"), std::string::npos);
 }
 
 TEST_F(DunningTest, LongLetterCarriesTheSumToTheNextPage) {
@@ -129,7 +129,7 @@ TEST_F(DunningTest, LongLetterCarriesTheSumToTheNextPage) {
   EXPECT_EQ(run_all().letters, 1);
   EXPECT_NE(printed_bytes.find("Seite  2"), std::string::npos);
   EXPECT_NE(printed_bytes.find("\x9a" "bertrag von Seite 01"), std::string::npos);
-  EXPECT_NE(printed_bytes.find("Unsere Forderung am 20.03.26       120.00 DM"), std::string::npos);
+  EXPECT_NE(printed_bytes.find("Unsere Forderung am 20.03.26       120.00 EUR"), std::string::npos);
 }
 
 TEST_F(DunningTest, SingleReminderAtLevelThreeStaysThreeAndFindsTheOrderAddress) {
