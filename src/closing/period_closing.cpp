@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "closing/invoice_deletion.h"
+#include "closing/staff_hours.h"
 #include "closing/turnovers.h"
 #include "platform/cp437.h"
 #include "platform/dates.h"
@@ -23,13 +24,21 @@ namespace {
 constexpr int MONTH_SCREEN = 26, YEAR_SCREEN = 27;
 constexpr unsigned MONTH_HELP = 59181, YEAR_HELP = 59191;
 
+// The answers in the order the cursor visits them; `answer` is the
+// field's number (its help is the form's base + that number).
 struct Field {
   int row, col, width;
   bool date;
+  int answer;
 };
-const std::vector<Field> MONTH_FIELDS = {{8, 28, 1, false}, {9, 28, 1, false}, {13, 28, 1, false}, {14, 28, 1, false}};
-const std::vector<Field> YEAR_FIELDS = {{5, 28, 1, false},  {6, 28, 1, false},  {9, 28, 1, false},  {10, 28, 1, false},
-                                        {16, 41, 1, false}, {17, 41, 8, true}, {18, 41, 1, false}};
+enum Answer { PRINT_CUSTOMERS, RESET_CUSTOMERS, PRINT_ARTICLES, RESET_ARTICLES };
+// The month's staff hours are field 4, the year's field 7 (after the
+// deletion's 4 to 6).
+const std::vector<Field> MONTH_FIELDS = {
+    {8, 28, 1, false, 0}, {9, 28, 1, false, 1}, {13, 28, 1, false, 2}, {14, 28, 1, false, 3}, {17, 28, 1, false, 4}};
+const std::vector<Field> YEAR_FIELDS = {{5, 28, 1, false, 0},  {6, 28, 1, false, 1},  {9, 28, 1, false, 2},
+                                        {10, 28, 1, false, 3}, {12, 28, 1, false, 7}, {16, 41, 1, false, 4},
+                                        {17, 41, 8, true, 5},  {18, 41, 1, false, 6}};
 
 void show_progress(int row, const std::string& text) {
   ui::set_cursor(row, 2);
@@ -48,6 +57,7 @@ bool print_reports(Period p, const ClosingAnswers& a, const ClosingRun& run, con
   ReportSink sink{print_sink_text, print::send_printer_control};
   if (a.print_customers) report += customer_report(run.customers, today, sink);
   if (a.print_articles) report += article_report(run.articles, today, sink);
+  if (a.print_staff) report += staff_report(staff_hours(p, today), p, today, sink);
   return print::finish_printout(true) == print::PRINT_OK;
 }
 
@@ -88,7 +98,7 @@ void run_closing(int kind, const ClosingAnswers& a, const std::string& today) {
     show_progress(18, "Artikel werden gelesen ...");
     run.articles = article_turnovers(p);
   }
-  const bool printing = a.print_customers || a.print_articles;
+  const bool printing = a.print_customers || a.print_articles || a.print_staff;
   if (printing && !print_reports(p, a, run, today, run.report)) {
     show_progress(18, "");
     (void)ui::show_error_text("Ausdruck nicht erfolgt: es wurde nichts auf 0 gesetzt !");
@@ -146,17 +156,18 @@ void period_closing(int kind) {
   const unsigned help = kind == 1 ? MONTH_HELP : YEAR_HELP;
   if (ui::show_screen(kind == 1 ? MONTH_SCREEN : YEAR_SCREEN, 1) != 0) return;
   const std::string today = ui::today_text();
-  std::vector<std::string> answers(fields.size(), "N");
+  std::vector<std::string> answers(8, "N");  // by field number
   if (kind == 2) answers[5] = today;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    ui::set_cursor(fields[i].row, fields[i].col);
-    ui::write_text_n(answers[i].data(), fields[i].width);
+  for (const Field& f : fields) {
+    ui::set_cursor(f.row, f.col);
+    ui::write_text_n(answers[size_t(f.answer)].data(), f.width);
   }
   size_t current = 0;
   for (;;) {
+    std::string& answer = answers[size_t(fields[current].answer)];
     char buffer[16];
     std::memset(buffer, ' ', sizeof buffer);
-    std::memcpy(buffer, answers[current].data(), answers[current].size());
+    std::memcpy(buffer, answer.data(), answer.size());
     buffer[fields[current].width] = 0;
     ui::FieldSpec f;
     f.data = buffer;
@@ -165,10 +176,10 @@ void period_closing(int kind) {
     f.type = int16_t(fields[current].date ? ui::FIELD_DATE : ui::FIELD_UPPER);
     f.width = int16_t(fields[current].width);
     const int r = ui::edit_field(f);
-    answers[current] = std::string(buffer, size_t(fields[current].width));
+    answer = std::string(buffer, size_t(fields[current].width));
     if (r == ui::EDIT_ESC) return;
     if (r == ui::EDIT_HELP) {
-      (void)ui::show_help(uint16_t(help + current));
+      (void)ui::show_help(uint16_t(help + unsigned(fields[current].answer)));
     } else if (r == ui::EDIT_ENTER || r == ui::EDIT_DOWN) {
       current = (current + 1) % fields.size();
     } else if (r == ui::EDIT_UP) {
@@ -176,12 +187,13 @@ void period_closing(int kind) {
     } else if (r == ui::EDIT_F8) {
       reprint(today);
     } else if (r == ui::EDIT_F1) {
-      auto yes = [&](size_t i) { return i < answers.size() && answers[i][0] == 'J'; };
+      auto yes = [&](size_t i) { return answers[i][0] == 'J'; };
       ClosingAnswers a;
-      a.print_customers = yes(0);
-      a.reset_customers = yes(1);
-      a.print_articles = yes(2);
-      a.reset_articles = yes(3);
+      a.print_customers = yes(PRINT_CUSTOMERS);
+      a.reset_customers = yes(RESET_CUSTOMERS);
+      a.print_articles = yes(PRINT_ARTICLES);
+      a.reset_articles = yes(RESET_ARTICLES);
+      a.print_staff = yes(kind == 1 ? 4 : 7);
       if (kind == 2) {
         a.delete_invoices = yes(4);
         a.cut_off = answers[5];

@@ -12,6 +12,7 @@ void period_closing(int kind);
 struct ClosingAnswers {
   bool print_customers = false, reset_customers = false;
   bool print_articles = false, reset_articles = false;
+  bool print_staff = false;  // hours and wages of the staff on the period's invoiced orders
   bool delete_invoices = false, paid_only = false;
   std::string cut_off = "        ";
 };

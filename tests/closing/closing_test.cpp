@@ -10,6 +10,9 @@
 
 #include "../records/records_fixture.h"
 #include "closing/invoice_deletion.h"
+#include "closing/staff_hours.h"
+#include "documents/order_time_records.h"
+#include "slots/apers.h"
 #include "closing/turnovers.h"
 #include "platform/dates.h"
 #include "slots/aartikel.h"
@@ -191,6 +194,35 @@ TEST_F(ClosingTest, KilledResetLeavesAllOrNothing) {
     ASSERT_EQ(store::close_file_set(), 0);
   }
   ASSERT_EQ(store::open_file_set("AUFTRAG.CTP"), 0);
+}
+
+TEST_F(ClosingTest, StaffHoursOfTheInvoicedOrdersOfThePeriod) {
+  add(store::F_APERS, {{slots::apers::NUMMER, "001"}, {slots::apers::NAME, "Huber"}}, {{slots::apers::STUNDENLOHN, 40}});
+  add(store::F_AUFDAT, {{O::AUFTRAGSNR, "900001"}, {O::STATUS, "R"}, {O::RECHNUNGSDATUM, "05.01.27"}});
+  add(store::F_AUFDAT, {{O::AUFTRAGSNR, "900002"}, {O::STATUS, "T"}, {O::RECHNUNGSDATUM, "20.01.27"}});
+  add(store::F_AUFDAT, {{O::AUFTRAGSNR, "900003"}, {O::STATUS, "R"}, {O::RECHNUNGSDATUM, "20.12.26"}});  // last month
+  add(store::F_AUFDAT, {{O::AUFTRAGSNR, "900004"}, {O::STATUS, "B"}, {O::RECHNUNGSDATUM, "        "}});  // not invoiced
+  auto book = [](const std::string& order, const std::string& staff, float first, float second) {
+    documents::TimeSheet now, stored;
+    now.order = order;
+    now.staff = staff;
+    now.hours[0] = first;
+    now.hours[1] = second;
+    ASSERT_EQ(documents::book_time_sheet({}, now, stored), 0);
+  };
+  for (const char* order : {"900001", "900002", "900003", "900004"}) book(order, "001", 8, 4);
+  book("900002", "007", 2.5f, 0);  // staff 007 is not on file
+  const std::vector<StaffHours> staff = staff_hours(Period::MONTH, "31.01.27");
+  ASSERT_EQ(staff.size(), 2u);
+  EXPECT_EQ(staff[0].number, "001");
+  EXPECT_DOUBLE_EQ(staff[0].hours, 24);
+  EXPECT_EQ(staff[0].orders, 2);
+  EXPECT_DOUBLE_EQ(staff[0].cost, 960);
+  EXPECT_EQ(staff_hours(Period::YEAR, "31.12.26").size(), 1u);
+  const std::string report = staff_report(staff, Period::MONTH, "31.01.27", {});
+  EXPECT_NE(report.find("Personal-Nr. 007 gel\x94scht !"), std::string::npos) << report;
+  EXPECT_NE(report.find("Huber"), std::string::npos);
+  EXPECT_NE(report.find("26.50 Std."), std::string::npos);  // the sum line
 }
 
 TEST(ClosingDates, CutOffRetentionAndDocumentNumbers) {
