@@ -313,14 +313,8 @@ void measurement_functions(Run& r) {
   };
   const int choice = ui::pull_down_menu(table, 16, 1, 3, 20, ui::MENU_SPECIAL, MENU_HELP_BASE);
   ui::close_window();
+  if (tools::run_special_function(choice)) return;
   switch (choice) {
-    case 1: (void)tools::appointment_calendar("     "); break;
-    case 2: tools::pocket_calculator(nullptr, 0); break;
-    case 3:
-      if (ui::global_functions().change_current_supplier) ui::global_functions().change_current_supplier();
-      break;
-    case 4: tools::customer_open_items(); break;
-    case 5: tools::customer_information(); break;
     case 6: set_quantities(r, CLEAR_MEASUREMENT, "Wirklich auf Null setzen ? (J/N) "); break;
     case 7: set_quantities(r, MEASURED_FROM_OFFERED, "Aufmassmengen setzen ? (J/N) "); break;
     case 8: set_quantities(r, OFFERED_FROM_MEASURED, "Angebotsmengen setzen ? (J/N) "); break;

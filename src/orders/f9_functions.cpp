@@ -15,14 +15,8 @@ bool special_functions_with(const char* own_item, unsigned help_base) {
   int choice = ui::pull_down_menu(table, 6, 1, 8, 20, ui::MENU_SPECIAL, help_base);
   // The popup goes first: the function sees the caller's screen.
   ui::close_window();
+  if (tools::run_special_function(choice)) return false;
   switch (choice) {
-    case 1: (void)tools::appointment_calendar("     "); break;
-    case 2: tools::pocket_calculator(nullptr, 0); break;
-    case 3:
-      if (ui::global_functions().change_current_supplier) ui::global_functions().change_current_supplier();
-      break;
-    case 4: tools::customer_open_items(); break;
-    case 5: tools::customer_information(); break;
     case 6: return true;
     default: break;
   }

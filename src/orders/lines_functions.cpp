@@ -45,14 +45,8 @@ int lines_functions(OrderSession& s) {
                                         HELP_LINES_FUNCTIONS);
   // The popup goes first: the function sees the editor's screen.
   ui::close_window();
+  if (tools::run_special_function(choice)) return 0;
   switch (choice) {
-    case 1: (void)tools::appointment_calendar("     "); break;
-    case 2: tools::pocket_calculator(nullptr, 0); break;
-    case 3:
-      if (ui::global_functions().change_current_supplier) ui::global_functions().change_current_supplier();
-      break;
-    case 4: tools::customer_open_items(); break;
-    case 5: tools::customer_information(); break;
     case 6: return LINES_LONG_TEXTS;
     case 7: return LINES_TO_HEADER;
     case 8:

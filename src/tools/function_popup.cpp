@@ -34,15 +34,19 @@ void special_functions_menu(int items) {
   // The popup goes before the function runs, so the function sees the
   // screen of the caller.
   ui::close_window();
+  (void)run_special_function(choice);  // another choice: the menu was left
+}
+
+bool run_special_function(int choice) {
   switch (choice) {
-    case 1: appointment_calendar(NO_OWNER); break;
-    case 2: pocket_calculator(nullptr, 0); break;
+    case 1: appointment_calendar(NO_OWNER); return true;
+    case 2: pocket_calculator(nullptr, 0); return true;
     case 3:
       if (ui::global_functions().change_current_supplier) ui::global_functions().change_current_supplier();
-      break;
-    case 4: customer_open_items(); break;
-    case 5: customer_information(); break;
-    default: break;
+      return true;
+    case 4: customer_open_items(); return true;
+    case 5: customer_information(); return true;
+    default: return false;
   }
 }
 

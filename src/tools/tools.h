@@ -11,6 +11,9 @@ void init_special_functions();
 // The "Sonderfunktionen" popup; `items` 4 leaves out the customer
 // information (the text editor of a customer note offers only four).
 void special_functions_menu(int items = 5);
+// Items 1 to 5 of that menu, for the menus that begin with them and add
+// their own: runs the function of `choice`; false for any other choice.
+bool run_special_function(int choice);
 
 // Appointments of `owner` (5 characters). Returns -1 when left with ESC.
 int appointment_calendar(const char* owner);
