@@ -25,8 +25,13 @@ const char* const NEW_DATABASE_PAGES = "PRAGMA page_size=16384";
 // Process kills lose nothing in WAL mode with NORMAL sync: the commit is in
 // the WAL file once the write returns. flush_disk_buffers adds the fsync
 // (a checkpoint) so that a power failure loses at most what came after it.
+// The WAL is copied into the database (and both synced) once it holds 4000
+// pages rather than SQLite's 1000: long batches wait for a quarter of the
+// syncs, pages written again and again are copied once, and the index
+// of the WAL stays small (one block covers 4096 frames) for the reads.
 const char* const SETTINGS =
-    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY;";
+    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY;"
+    " PRAGMA wal_autocheckpoint=4000;";
 
 enum Kind { DB_NEW, DB_OURS, DB_REFUSED };
 
