@@ -37,6 +37,14 @@ constexpr int BATCH = 10000;  // the import's own batch size
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// CPU seconds of this process (user and system): on a loaded machine a
+// steadier figure than the wall clock.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long peak_kib() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -146,20 +154,24 @@ int main(int argc, char** argv) {
   options.batch_articles = BATCH;
   supplier_import::ImportView view;
   t = Clock::now();
+  double cpu = cpu_seconds();
   supplier_import::ImportReport r = supplier_import::run_datanorm(options, view);
-  double import = seconds_since(t);
+  double import = seconds_since(t), import_cpu = cpu_seconds() - cpu;
   if (r.articles_new != uint64_t(n) || r.text_modules != uint64_t(n) || r.write_errors || r.bad_records)
     die("import incomplete");
   if (store::close_file_set() != 0) die("close failed");
   long after_import = peak_kib();
 
   open_company(bulk_dir);
-  double bulk = bulk_add(n);
+  cpu = cpu_seconds();
+  double bulk = bulk_add(n), bulk_cpu = cpu_seconds() - cpu;
   if (store::close_file_set() != 0) die("close failed");
 
   double import_rate = double(n) / import, bulk_rate = double(n) / bulk;
-  std::printf("%-28s %9.2f s %10.0f articles/s\n", "bulk add_record", bulk, bulk_rate);
-  std::printf("%-28s %9.2f s %10.0f articles/s  (%llu texts, %llu price changes)\n", "import", import, import_rate,
+  std::printf("%-28s %9.2f s %10.0f articles/s  (CPU %.2f s, %.1f us/article)\n", "bulk add_record", bulk, bulk_rate,
+              bulk_cpu, bulk_cpu * 1e6 / double(n));
+  std::printf("%-28s %9.2f s %10.0f articles/s  (CPU %.2f s, %.1f us/article; %llu texts, %llu price changes)\n",
+              "import", import, import_rate, import_cpu, import_cpu * 1e6 / double(n),
               (unsigned long long)r.text_modules, (unsigned long long)r.prices);
   std::printf("peak memory of the import %ld KiB (of the whole run %ld KiB)\n", after_import, peak_kib());
   fs::current_path(fs::temp_directory_path());

@@ -5,6 +5,7 @@
 // (about large / small when the list is linear).
 //
 //   list_bench [--quick] [small large]
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,6 +40,14 @@ void die(const char* what) {
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// CPU seconds of this process (user and system): on a loaded machine a
+// steadier figure than the wall clock.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 void add_articles(long from, long to) {
   if (store::begin_batch() != 0) die("no batch");
   for (long i = from; i < to; ++i) {
@@ -55,22 +64,25 @@ void add_articles(long from, long to) {
   if (store::end_batch() != 0) die("commit failed");
 }
 
-double run_list(long expected) {
+double run_list(long expected, double& cpu) {
   lists::ListDefinition list;
   if (!lists::list_definition(10, list)) die("no article list");
   (void)std::remove("DRUCKE.TXT");
   auto t = Clock::now();
+  cpu = cpu_seconds();
   if (print::open_print_job(print::Device::DRUCKE_TXT, {}, print::PrinterCodes()) != print::PRINT_OK) die("no job");
   lists::ListSelection all;
   all.key_slot = 1;  // by number, the whole file
   lists::RunResult r = lists::print_list(list, all, {});
   if (print::close_print_job() != print::PRINT_OK) die("not delivered");
   double s = seconds_since(t);
+  cpu = cpu_seconds() - cpu;
   if (r.records != expected) {
     std::fprintf(stderr, "list_bench: %ld of %ld records listed\n", long(r.records), expected);
     die("list incomplete");
   }
-  std::printf("list_%-8ld %9.2f s %12.0f records/s %6d pages\n", expected, s, double(expected) / s, r.pages);
+  std::printf("list_%-8ld %9.2f s %12.0f records/s %6d pages  (CPU %.2f s)\n", expected, s, double(expected) / s,
+              r.pages, cpu);
   return s;
 }
 
@@ -105,12 +117,14 @@ int main(int argc, char** argv) {
   master::set_supplier_status({[] { return "00001"; }, [](const char*) {}});
 
   add_articles(0, small);
-  double t_small = run_list(small);
+  double cpu_small = 0, cpu_large = 0;
+  double t_small = run_list(small, cpu_small);
   add_articles(small, large);
-  double t_large = run_list(large);
+  double t_large = run_list(large, cpu_large);
   if (store::close_file_set() != 0) die("close failed");
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(dir);
+  std::printf("CPU time ratio %.2f\n", cpu_small > 0 ? cpu_large / cpu_small : 0.0);
   std::printf("ratio list_%ld/list_%ld=%.2f\n", large, small, t_small > 0 ? t_large / t_small : 0.0);
   return 0;
 }

@@ -82,10 +82,11 @@ void walk_list_range(const ListDefinition& list, const ListSelection& selection,
   uint8_t* rec = store::record_of(file);
   store::IndexWalk walk(key_no);
   walk.start(start, true, true);
-  while (walk.step(key) > 0) {
+  // The records come with the index entries, so the walk stays one open
+  // statement unless `visit` reads: a read per record would close it and
+  // every record would cost two seeks.
+  while (walk.step(key, rec) > 0) {
     if (std::memcmp(key, upper, size_t(key_len)) > 0) break;
-    int rc = store::read_equal(key_no, key, rec);
-    if (rc != 0) continue;  // gone since the index was read, or held elsewhere: a list only reads
     if (scoped && std::memcmp(store::field_ptr(file, scope_slot), supplier.data(), SUPPLIER_WIDTH) != 0) {
       if (supplier_leads) break;
       continue;

@@ -31,8 +31,7 @@ int print_matchcode_index(int which, const std::function<bool()>& stop_requested
   uint8_t* rec = store::record_of(file);
   store::IndexWalk walk(key_no);
   walk.start(nullptr, true);
-  while (walk.step(key) > 0) {
-    if (store::read_equal(key_no, key, rec) != 0) continue;  // gone since the index was read
+  while (walk.step(key, rec) > 0) {  // the record with its entry: no seek per record
     page.printf("  %-15.15s  ", text_of(file, slot).c_str());
     ++keys;
     if (++in_line == 4) {

@@ -73,10 +73,8 @@ long walk_key_range(int file, const ReportSelection& sel, const std::function<bo
   }
   long visited = 0;
   uint8_t* rec = store::record_of(file);
-  while (walk.step(key) > 0) {
+  while (walk.step(key, rec) > 0) {  // the record with its entry: no seek per record
     if (upper_len > 0 && std::memcmp(key, upper, size_t(upper_len)) > 0) break;
-    int rc = store::read_equal(key_no, key, rec);
-    if (rc != 0) continue;  // gone since the index was read
     ++visited;
     if (!each()) break;
   }

@@ -161,6 +161,11 @@ class IndexWalk {
   // The next entry: its key into `key_out` (the key's length) and its
   // record position; 0 at the end (101) or on an error (last_error).
   [[nodiscard]] long step(void* key_out);
+  // The same with the entry's record copied into `record_out` (the file's
+  // record length), read in the same statement: a walk over records (a
+  // list) costs one seek, not one per record. The record is not made
+  // current and is not locked.
+  [[nodiscard]] long step(void* key_out, void* record_out);
   int key_no() const;
 
  private:

@@ -17,7 +17,8 @@ struct IndexWalk::Impl {
   std::vector<uint8_t> from;   // where the walk starts
   bool stepped = false;        // cursor.last_key holds the entry returned last
   ks::Cursor cursor;
-  ks::Stmt stmts[2][2];        // [forward][inclusive]
+  ks::Stmt stmts[2][2][2];     // [with the record][forward][inclusive]
+  bool with_record = false;    // what the open statement selects
   uint64_t database = 0;       // open_count() the statements belong to
 
   void close() {
@@ -31,17 +32,18 @@ struct IndexWalk::Impl {
   sqlite3_stmt* statement(const ks::KeyRt& k, bool take_from) {
     if (database != ks::open_count()) {
       // The database was closed since (its statements end with it).
-      for (auto& row : stmts)
-        for (auto& s : row) s.reset();
+      for (auto& kind : stmts)
+        for (auto& row : kind)
+          for (auto& s : row) s.reset();
       cursor.stmt = nullptr;
       cursor.active = false;
       database = ks::open_count();
     }
-    ks::Stmt& slot = stmts[forward][take_from];
+    ks::Stmt& slot = stmts[with_record][forward][take_from];
     return ks::prepared(slot, [&] {
       std::string col = ks::cat({"k", ks::num(k.column)});
       const char* op = forward ? (take_from ? " >= ?1" : " > ?1") : (take_from ? " <= ?1" : " < ?1");
-      return ks::cat({"SELECT pos, ", col, " FROM ", ks::quoted(ks::file_rt(k.file)->table), " WHERE ", col, op,
+      return ks::cat({"SELECT pos, ", col, with_record ? ", rec" : "", " FROM ", ks::quoted(ks::file_rt(k.file)->table), " WHERE ", col, op,
                       " ORDER BY ", col, forward ? "" : " DESC"});
     });
   }
@@ -101,13 +103,17 @@ void IndexWalk::start(const void* key, bool forward, bool inclusive) {
   w.from.assign(p, p + ks::built_length(*k));
 }
 
-long IndexWalk::step(void* key_out) {
+long IndexWalk::step(void* key_out) { return step(key_out, nullptr); }
+
+long IndexWalk::step(void* key_out, void* record_out) {
   Impl& w = *impl_;
   if (!ks::state().db) return ks::fail(ERR_NOT_OPEN, w.key_no), 0;
   const ks::KeyRt* k = ks::key_rt(w.key_no);
   if (!k) return ks::fail(ERR_BAD_FILE, w.key_no), 0;
   if (w.database != ks::open_count()) w.cursor.active = false;
   if (w.ended) return ks::fail(ERR_NOT_FOUND, w.key_no), 0;
+  if (w.cursor.active && w.with_record != (record_out != nullptr)) w.close();  // goes on in the other statement
+  w.with_record = record_out != nullptr;
   if (!w.cursor.active)
     if (w.seek(*k)) return 0;
   int rc = sqlite3_step(w.cursor.stmt);
@@ -125,6 +131,10 @@ long IndexWalk::step(void* key_out) {
   w.cursor.last_key.assign(key, key + len);
   w.stepped = true;
   if (len > 0) std::memcpy(key_out, key, size_t(len));
+  if (record_out) {
+    const uint8_t* rec = static_cast<const uint8_t*>(sqlite3_column_blob(w.cursor.stmt, 2));
+    ks::copy_out(*ks::file_rt(k->file), rec, sqlite3_column_bytes(w.cursor.stmt, 2), record_out);
+  }
   ks::ok();
   return pos;
 }

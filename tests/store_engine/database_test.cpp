@@ -267,6 +267,37 @@ TEST_F(Upgrade, ATableOrIndexLostFromTheDatabaseIsMadeAgain) {
   }
 }
 
+long page_size_of(const char* path) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* s = nullptr;
+  long size = 0;
+  if (sqlite3_open(path, &db) == SQLITE_OK && sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW)
+    size = long(sqlite3_column_int64(s, 0));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return size;
+}
+
+TEST_F(Upgrade, AStoreOfSmallPagesWorksOnAsItIsAndANewOneTakesLargePages) {
+  make_store(5);
+  EXPECT_EQ(page_size_of("auftrag.db"), 16384);
+  // A store made before: SQLite's 4 KiB pages, written in WAL mode.
+  fs::remove("auftrag.db");
+  sqlite3* db;
+  ASSERT_EQ(sqlite3_open("auftrag.db", &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=4096; PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  make_store(300);
+  ASSERT_EQ(store::open_file_set_decl(small_decl()), 0);
+  EXPECT_EQ(fx::walk(1, 0, 5).size(), 300u);
+  Bytes r = fx::rec(50, {{0, "99999"}, {5, "Neu"}});
+  EXPECT_EQ(store::add_record(0, r.data()), 0);
+  EXPECT_EQ(store::check_file_set(), 0);
+  ASSERT_EQ(store::close_file_set(), 0);
+  EXPECT_EQ(page_size_of("auftrag.db"), 4096);
+}
+
 TEST_F(Upgrade, AKeyTheRecordsCannotFulfilFailsAndChangesNothing) {
   make_store(100);
   // The name made unique: 50 Meyers cannot all have it.

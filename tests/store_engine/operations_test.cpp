@@ -469,6 +469,40 @@ TEST_F(DuplicateKeys, AnIndexWalkGoesOnAcrossReadsAndWrites) {
   EXPECT_EQ(names(walk), (Names{"B3", "C1", "D1", "D2", "F1"}));
 }
 
+TEST_F(DuplicateKeys, AWalkOverRecordsDeliversEachWithItsEntryAndLeavesTheCurrentRecord) {
+  ASSERT_EQ(store::read_equal(ID, fx::padded("D1", 2).data(), r.data()), 0);
+  store::IndexWalk walk(VALUE);
+  walk.start(nullptr, true);
+  Names got;
+  Bytes k(80), w(1024), at(1024);
+  for (long pos; (pos = walk.step(k.data(), w.data())) > 0;) {
+    got.push_back(fx::text(w, 0, 2));
+    if (got.back() == "B3") {
+      EXPECT_EQ(w[2], 'x');
+    }
+    // An index read closes the statement; the walk goes on after the entry.
+    EXPECT_EQ(store::find_key(ID, fx::key_of(ID, w).data(), at.data()), pos);
+    EXPECT_EQ(fx::key_of(VALUE, w).size(), size_t(store::key_length(VALUE)));
+    EXPECT_EQ(std::memcmp(k.data(), fx::key_of(VALUE, w).data(), 3), 0);  // the value part of the entry
+    if (got.size() == 2) {
+      // A record changed ahead of the walk is delivered as it is now.
+      ASSERT_EQ(store::read_equal(ID, fx::padded("B3", 2).data(), r.data()), 0);
+      r[2] = 'x';
+      ASSERT_EQ(store::rewrite_record(4, r.data()), 0);
+      ASSERT_EQ(store::read_equal(ID, fx::padded("D1", 2).data(), r.data()), 0);
+    }
+    if (got.size() == 4) {
+      EXPECT_EQ(walk.step(k.data()), 5);  // steps without the record go on from the same entry
+      got.push_back("--");
+    }
+  }
+  EXPECT_EQ(got, (Names{"B1", "B2", "B3", "D1", "--", "F1"}));
+  EXPECT_EQ(store::last_error(), store::ERR_NOT_FOUND);
+  // The record read before the walk is still the current one.
+  ASSERT_EQ(store::read_next(ID, r.data()), 0);
+  EXPECT_EQ(name(), "D2");
+}
+
 class VariableRecords : public fx::StoreTest {
  protected:
   void SetUp() override {
