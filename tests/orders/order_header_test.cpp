@@ -25,6 +25,7 @@ using orders::OrderSession;
 
 constexpr int SHIFT_F10 = ext(platform::SCAN_SHIFT_F1 + 9);
 constexpr int F5_KEY = ext(platform::SCAN_F5);
+constexpr int F9 = ext(platform::SCAN_F9);
 
 class OrderHeaderScreen : public OrdersTest {
  protected:
@@ -166,6 +167,71 @@ TEST_F(OrderHeaderScreen, TheNumberLoadsWhatIsStoredAndOtherwiseStartsANewDocume
   ASSERT_EQ(documents::load_order(again, "000100"), 0);
   EXPECT_EQ(calc::field_text(again.header.site_name, 40), padded("Gespeichert", 40));
   orders::leave_document(s);
+}
+
+TEST_F(OrderHeaderScreen, F7LoadsAStoredDocumentAndF9StartsANewOneFromIt) {
+  OrderDocument d = document("000050", {article_line("KABEL", 3)});
+  fill_text(d.header.site_name, 40, "Schule");
+  fill_text(d.header.invoice_number, 6, "900001");
+  fill_text(d.header.reference1, 20, "Bestellung 7");
+  ASSERT_EQ(documents::save_order(d), 0);
+
+  orders::start_new_document(s);
+  run(std::vector<int>{F7} + typed("000050") + std::vector<int>{ENTER, ENTER, F5_KEY});
+  EXPECT_EQ(calc::field_text(s.doc.header.order_number, 6), "000050");
+  EXPECT_TRUE(s.stored);
+  EXPECT_EQ(s.doc.lines.size(), 2u);
+  orders::leave_document(s);
+
+  orders::start_new_document(s);
+  run(std::vector<int>{F9} + typed("000050") + std::vector<int>{ENTER, ENTER, F5_KEY});
+  EXPECT_EQ(calc::field_text(s.doc.header.order_number, 6), "000100");  // the next free number
+  EXPECT_FALSE(s.stored);
+  EXPECT_EQ(site_name(), padded("Schule", 40));
+  EXPECT_EQ(calc::field_text(s.doc.header.invoice_number, 6), "      ");
+  EXPECT_EQ(calc::field_text(s.doc.header.reference1, 20), std::string(20, ' '));
+  EXPECT_EQ(s.doc.lines.size(), 1u);
+  EXPECT_EQ(counter(), "000101");
+  orders::leave_document(s);
+  OrderDocument old;
+  ASSERT_EQ(documents::load_order(old, "000050"), 0);  // the stored one stays as it was
+  EXPECT_EQ(calc::field_text(old.header.invoice_number, 6), "900001");
+}
+
+TEST_F(OrderHeaderScreen, ThePlannersAreChosenAndTheParametersEdited) {
+  add_customer("00020", "Herrn", "Otto", "Ingenieurbuero Plan");
+  orders::start_new_document(s);
+  calc::OrderHeader& h = s.doc.header;
+  // A typed number shows its customer; F1 stores it, ESC keeps the old.
+  std::vector<std::string> shots;
+  {
+    Script k(typed("00020") + std::vector<int>{ENTER, SNAP, F1});
+    EXPECT_TRUE(orders::select_planner(h, orders::PLANNER_ENGINEER));
+    shots = k.snapshots;
+  }
+  EXPECT_EQ(calc::field_text(h.engineer_number, 5), "00020");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NE(shots[0].find("Ingenieurbuero Plan"), std::string::npos) << shots[0];
+  {
+    Script k(typed("00020") + std::vector<int>{ENTER, ESC});
+    EXPECT_FALSE(orders::select_planner(h, orders::PLANNER_ARCHITECT));
+  }
+  EXPECT_EQ(calc::field_text(h.architect_number, 5), "     ");
+  // The parameter window: the fourteen fields in their order.
+  h.changed = false;
+  {
+    std::vector<int> keys{ENTER, ENTER, ENTER, ENTER};  // planners and codes as they are
+    keys = keys + typed("3") + std::vector<int>{ENTER} + typed("14") + std::vector<int>{ENTER, ENTER} +
+           typed("250") + std::vector<int>{ENTER} + typed("Buergschaft") + std::vector<int>{F1};
+    Script k(keys);
+    orders::edit_order_parameters(h);
+  }
+  EXPECT_EQ(ui::window_depth(), 0);
+  EXPECT_DOUBLE_EQ(h.cash_discount_percent, 3);
+  EXPECT_EQ(h.cash_discount_days, 14);
+  EXPECT_DOUBLE_EQ(h.parameters[0], 250);
+  EXPECT_EQ(calc::field_text(h.payment_text, 20), padded("Buergschaft", 20));
+  EXPECT_TRUE(h.changed);
 }
 
 TEST_F(OrderHeaderScreen, TravelTimeOf240MinutesOrMoreIsRefused) {
