@@ -7,6 +7,7 @@
 #include "documents/order_search.h"
 #include "documents/order_store.h"
 #include "orders/calculation_menu.h"
+#include "orders/jumbo_expansion.h"
 #include "orders/article_lookup.h"
 #include "orders/line_operations.h"
 #include "orders/line_rules.h"
@@ -105,6 +106,9 @@ int run_lines_command(OrderSession& s, int command) {
       if (s.current >= doc.lines.size() || !doc.lines[s.current].completed || insert_line_before(doc, s.current) != 0)
         result = COMMAND_REFUSED;
       else doc.header.changed = true;
+      break;
+    case LINES_EXPAND_JUMBO:
+      (void)expand_jumbo(s);  // what it could not expand it named in a message
       break;
     case LINES_LONG_TEXTS: edit_long_texts(s); break;
     case LINES_FIRST_PAGE:

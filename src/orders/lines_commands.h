@@ -1,8 +1,9 @@
 #pragma once
 // What the entry's flow does with the lines editor's commands that work on
-// the lines alone: moving, paging, inserting, deleting, long texts, the
-// calculation, copying lines and the search mode. The others (load another
-// document, leave, expand a Jumbo, header, save) are the flow's own.
+// the lines alone: moving, paging, inserting, deleting, the Jumbo
+// expansion, long texts, the calculation, copying lines and the search
+// mode. The others (load another document, leave, header, save) are the
+// flow's own.
 #include <cstddef>
 
 #include "orders/order_session.h"

@@ -1,6 +1,7 @@
 #include "orders/lines_functions.h"
 
 #include "master/master_editor.h"
+#include "orders/document_jumbos.h"
 #include "orders/document_texts.h"
 #include "orders/lines_help.h"
 #include "orders/lines_screen.h"
@@ -31,13 +32,17 @@ const char* const FUNCTIONS[] = {
     "Suche umschalten",
     "Auftrag/Titel/Zeilen kalkulieren",
     "Artikel erfassen",
+    "Jumbo    anzeigen/ändern"_cp,
 };
-constexpr int ITEMS = 12;
+// The last item only for a completed Jumbo line.
+constexpr int ITEMS = 12, JUMBO_ITEM = 13;
 
 }  // namespace
 
 int lines_functions(OrderSession& s) {
-  const int choice = ui::pull_down_menu(FUNCTIONS, ITEMS, 1, MENU_TOP, MENU_LEFT, ui::MENU_SPECIAL, HELP_LINES_FUNCTIONS);
+  const bool jumbo = s.current < s.doc.lines.size() && document_jumbo_line(s.doc.lines[s.current]);
+  const int choice = ui::pull_down_menu(FUNCTIONS, jumbo ? JUMBO_ITEM : ITEMS, 1, MENU_TOP, MENU_LEFT, ui::MENU_SPECIAL,
+                                        HELP_LINES_FUNCTIONS);
   // The popup goes first: the function sees the editor's screen.
   ui::close_window();
   switch (choice) {
@@ -58,6 +63,11 @@ int lines_functions(OrderSession& s) {
     case 11: return LINES_CALCULATE;
     case 12:
       master::edit_master_file(store::F_AARTIKEL, store::F_ARTTEXT, master::MODE_NEW);
+      draw_lines_screen(s);
+      break;
+    case JUMBO_ITEM:
+      edit_document_jumbos(s);
+      (void)keep_current_visible(s);
       draw_lines_screen(s);
       break;
     default: break;

@@ -81,6 +81,16 @@ TEST(LineOperations, NumberingAfterInsertAndDelete) {
   EXPECT_EQ(position(d, 3), "01.002 ");
   ASSERT_TRUE(delete_line(d, 2).deleted);
   EXPECT_EQ(position(d, 2), "01.001 ") << "B moves up to the first position";
+  // A thousand positions under one title still fit their 7 characters:
+  // nothing is written into the supplier number behind them.
+  OrderDocument many = doc_of({kind_line("T", KIND_TITLE)}, '1');
+  for (int i = 0; i < 1000; ++i) many.lines.insert(many.lines.end() - 1, kind_line("A", KIND_ITEM));
+  for (OrderLine& l : many.lines) fill_text(l.supplier_number, 5, "L0001");
+  ASSERT_EQ(insert_line_before(many, 1), 0);
+  EXPECT_EQ(position(many, 1000), "01.999 ");
+  EXPECT_EQ(position(many, 1001).size(), 7u);
+  EXPECT_EQ(many.lines[1001].position_text[6], ' ');
+  EXPECT_EQ(std::string(many.lines[1001].supplier_number, 5), "L0001");
   // Mode 2 runs across titles: "0001   ", "0002   ".
   OrderDocument r = doc_of({kind_line("A", KIND_ITEM), kind_line("T", KIND_TITLE), kind_line("B", KIND_ITEM)}, '2');
   EXPECT_EQ(position(r, 0), "0001   ");

@@ -281,6 +281,32 @@ TEST_F(LinesEditor, ALineFilledAfterAnAltLineIsAnAlternative) {
   }
 }
 
+TEST_F(LinesEditor, CopiedLinesComeBeforeTheCurrentLineWithTheirTitle) {
+  OrderLine other_title = article_line("TC", 0, KIND_TITLE);
+  OrderDocument other = document("000800", {other_title, priced("X", 2, 3, 0)});
+  other.header.titles[1].material_surcharge = 33;
+  (void)renumber_lines(other);  // the title line carries its title's values when saved
+  ASSERT_EQ(documents::save_order(other), 0);
+  OrderSession s = session({article_line("T1", 0, KIND_TITLE), priced("A", 1, 1, 0), article_line("T2", 0, KIND_TITLE)});
+  s.doc.header.titles[1].material_surcharge = 11;
+  s.doc.header.titles[2].material_surcharge = 22;
+  s.current = 2;
+  {
+    Script script(typed("000800") + std::vector<int>{ENTER, ENTER});
+    EXPECT_EQ(orders::run_lines_command(s, orders::LINES_COPY_LINES), orders::COMMAND_DONE);
+  }
+  ASSERT_EQ(s.doc.lines.size(), 6u);
+  EXPECT_EQ(std::string(s.doc.lines[2].article_number, 2), "TC");
+  EXPECT_EQ(std::string(s.doc.lines[3].article_number, 1), "X");
+  EXPECT_EQ(std::string(s.doc.lines[4].article_number, 2), "T2");
+  EXPECT_EQ(s.current, 4u) << "the line the copy went before";
+  EXPECT_EQ(s.doc.header.titles[2].material_surcharge, 33) << "the copied title's own";
+  EXPECT_EQ(s.doc.header.titles[3].material_surcharge, 22) << "T2 moved up a slot";
+  EXPECT_EQ(s.doc.lines[4].title_number, 3);
+  EXPECT_EQ(std::string(s.doc.lines[3].position_text, 7), "0002   ");
+  EXPECT_TRUE(s.doc.header.changed);
+}
+
 }  // namespace
 
 }  // namespace orders_test
