@@ -231,12 +231,19 @@ int take_article(OrderSession& s, const TakeOptions& o) {
 
   const bool free_position = line.article_number[0] == '*';
   if (free_position) line.completed = 1;
+  // A line typed over gives up what it held: its title slot, its count,
+  // the alternative it made of the next line.
+  const OrderLine& old = lines[at];
+  const bool old_title = title_kind(old.kind), new_title = title_kind(kind);
+  if (old_title && !new_title) close_title_slot(h, old.title_number);
+  if (old.kind == calc::KIND_SURCHARGE && h.surcharge_lines > 0) --h.surcharge_lines;
+  if (old.kind == calc::KIND_ALT && kind != calc::KIND_ALT && at + 1 < lines.size() && undo_alternative(lines[at + 1]))
+    calc::price_line(h, lines[at + 1]);
   lines[at] = std::move(line);
   OrderLine& filled = lines[at];
 
-  if (title_kind(kind)) {
-    const int number = filled.title_number + 1;
-    open_title_slot(h, number);
+  if (new_title && !old_title) open_title_slot(h, filled.title_number + 1);  // the new title's slot
+  if (old_title || new_title) {
     recount_titles(s.doc);
   } else {
     (void)calc::renumber_lines(s.doc);  // fewer titles than slots: none refused

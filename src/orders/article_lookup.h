@@ -30,7 +30,7 @@ enum FillResult : int {
   FILL_FREE_POSITION = 1, // a free position ("*..."): completed, the description is typed next
   FILL_JUMBO = LINES_EXPAND_JUMBO,  // a Jumbo with its multiplier: return command 7
   FILL_NOT_FOUND = -1,    // nothing found or ESC in the list: beeped, the line stays empty
-  FILL_REFUSED = -2,      // a message was shown (too many titles, a bad mode); the line stays empty
+  FILL_REFUSED = -2,      // a message was shown (too many titles); the line stays as it was
 };
 
 // The first column of the current line: `typed` is the search term as

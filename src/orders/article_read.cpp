@@ -5,6 +5,7 @@
 #include "calc/money.h"
 #include "slots/aartikel.h"
 #include "slots/ajumbo.h"
+#include "slots/aufjum.h"
 #include "store/dictionary.h"
 #include "store/keyed_store.h"
 #include "ui/messages.h"
@@ -60,6 +61,19 @@ int read_jumbo(const char* number14) {
   std::memcpy(number, number14, 14);
   number[14] = ' ';
   return read_into_working(store::F_AJUMBO, {{slots::ajumbo::NUMMER, number, 15}});
+}
+
+bool read_own_composition(const calc::OrderHeader& h, const calc::OrderLine& line) {
+  if (line.jumbo_record == 0) return false;
+  KeepWorkingRecord keep(store::F_AUFJUM);
+  int16_t record = line.jumbo_record;
+  if (read_into_working(store::F_AUFJUM, {{slots::aufjum::AUFTRAGSNR, h.order_number, 6},
+                                          {slots::aufjum::JUMBONR, line.article_number + 1, 14},
+                                          {slots::aufjum::SATZNR, &record, 2}}) != 0)
+    return false;
+  std::memcpy(store::record_of(store::F_AJUMBO) + COMPONENTS_OFFSET,
+              store::field_ptr(store::F_AUFJUM, slots::aufjum::KOMPONENTEN), COMPONENTS_SIZE);
+  return true;
 }
 
 void absorb_component(double prices[5], double& minutes, double quantity, const ArticleValues& a, double multiplier) {

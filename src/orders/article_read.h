@@ -51,6 +51,14 @@ bool blank_component(const JumboComponent& c);
 bool nested_jumbo(const JumboComponent& c);
 // The components of the working record of ajumbo.
 std::vector<JumboComponent> components_of_working_jumbo();
+// Where the components lie in ajumbo: the bytes aufjum keeps of them.
+constexpr int COMPONENTS_OFFSET = 80;
+constexpr int COMPONENTS_SIZE = 640;
+// The document's own composition of a Jumbo line (aufjum under the order
+// number, the Jumbo number and the line's record number) into the
+// components of the working record of ajumbo. False when the line has
+// none on file (the working record is then unchanged).
+bool read_own_composition(const calc::OrderHeader& h, const calc::OrderLine& line);
 // The master record of Jumbo `number14` (14 characters) into the working
 // record of ajumbo; 0 or the store's error.
 int read_jumbo(const char* number14);

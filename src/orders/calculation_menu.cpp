@@ -7,6 +7,8 @@
 // came out 0 for a divisor within ±0.009 is told on the screen.
 #include "orders/calculation_menu.h"
 
+#include "orders/document_jumbos.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -335,6 +337,7 @@ const char* const COMMANDS[] = {
     "Zeile        kalkulieren",
     "Preisänderungen einlesen"_cp,
     "Objektpreise    einlesen",
+    "Jumbo    anzeigen/ändern"_cp,
 };
 
 }  // namespace
@@ -360,7 +363,9 @@ void calculation_menu(OrderDocument& doc, int level) {
 }
 
 void calculation_commands(OrderDocument& doc, size_t& current) {
-  int choice = ui::pull_down_menu(COMMANDS, 5, 1, 3, 20, 0, HELP_CALCULATION_COMMANDS);
+  // The Jumbo composition is offered only on a completed Jumbo line.
+  const bool jumbo = current < doc.lines.size() && document_jumbo_line(doc.lines[current]);
+  int choice = ui::pull_down_menu(COMMANDS, jumbo ? 6 : 5, 1, 3, 20, 0, HELP_CALCULATION_COMMANDS);
   ui::close_window();
   switch (choice) {
     case 1: calculation_menu(doc, 1); break;
@@ -377,6 +382,9 @@ void calculation_commands(OrderDocument& doc, size_t& current) {
         (void)update_object_prices(doc);
         doc.header.changed = true;
       }
+      break;
+    case 6:
+      if (jumbo) edit_document_jumbos(doc, current);
       break;
     default: break;
   }

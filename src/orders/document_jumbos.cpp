@@ -12,6 +12,7 @@
 #include "master/record_lookup.h"
 #include "orders/article_lookup.h"
 #include "orders/article_read.h"
+#include "orders/price_updates.h"
 #include "slots/aartikel.h"
 #include "slots/ajumbo.h"
 #include "slots/aufjum.h"
@@ -38,8 +39,6 @@ constexpr unsigned HELP_COMPONENT_NUMBER = 28900;
 constexpr unsigned HELP_COMPONENT_QUANTITY = 28901;
 constexpr int POSITION_ROW = 1, POSITION_COL = 14, JUMBO_COL = 37;
 constexpr int TEXT_ROW = 2, TEXT_COL = 14;
-constexpr int COMPONENTS_OFFSET = 80;  // the components of ajumbo, as aufjum keeps them
-constexpr int COMPONENTS_SIZE = 640;
 constexpr int VALUE_FG = 15, VALUE_BG = 1;
 
 // The composition being edited: where it came from and what it was.
@@ -61,15 +60,9 @@ bool load(const calc::OrderHeader& h, const OrderLine& line, Composition& c) {
   const bool have_master = read_jumbo(jumbo) == 0;
   if (have_master) std::memcpy(c.master, components(), COMPONENTS_SIZE);
   else store::clear_record(F_AJUMBO);
-  if (line.jumbo_record != 0) {
-    KeepWorkingRecord keep(F_AUFJUM);
-    int16_t record = line.jumbo_record;
-    if (read_into_working(F_AUFJUM, {{AJ::AUFTRAGSNR, h.order_number, 6}, {AJ::JUMBONR, jumbo, 14},
-                                     {AJ::SATZNR, &record, 2}}) == 0) {
-      std::memcpy(components(), store::field_ptr(F_AUFJUM, AJ::KOMPONENTEN), COMPONENTS_SIZE);
-      c.own = true;
-      c.record = record;
-    }
+  if (read_own_composition(h, line)) {
+    c.own = true;
+    c.record = line.jumbo_record;
   }
   std::memcpy(c.loaded, components(), COMPONENTS_SIZE);
   return have_master || c.own;
@@ -127,6 +120,8 @@ int store_composition(calc::OrderHeader& h, OrderLine& line, Composition& c) {
     (void)ui::report_file_error(F_AUFJUM);
     return rc;
   }
+  // The line's prices follow the composition it now has.
+  (void)rebuild_jumbo_prices(h, line);  // a missing article keeps the prices the line had
   line.price_mode = 'A';
   calc::price_line(h, line);
   h.changed = true;
@@ -210,8 +205,10 @@ Leave edit_components(calc::OrderDocument& doc, OrderLine& line, Composition& c)
 
 bool document_jumbo_line(const OrderLine& line) { return line.completed && line.article_number[0] == 'J'; }
 
-void edit_document_jumbos(OrderSession& s) {
-  if (s.current >= s.doc.lines.size() || !document_jumbo_line(s.doc.lines[s.current])) {
+void edit_document_jumbos(OrderSession& s) { edit_document_jumbos(s.doc, s.current); }
+
+void edit_document_jumbos(calc::OrderDocument& doc, size_t& current) {
+  if (current >= doc.lines.size() || !document_jumbo_line(doc.lines[current])) {
     ui::sound_tone(30, 10);
     return;
   }
@@ -222,17 +219,17 @@ void edit_document_jumbos(OrderSession& s) {
   ui::save_attribute();
   ui::save_page(0);
   for (;;) {
-    OrderLine& line = s.doc.lines[s.current];
+    OrderLine& line = doc.lines[current];
     Composition c;
-    if (!load(s.doc.header, line, c)) {
+    if (!load(doc.header, line, c)) {
       show_message("Jumbo nicht gefunden !");
       break;
     }
     show(line);
-    const Leave how = edit_components(s.doc, line, c);
+    const Leave how = edit_components(doc, line, c);
     if (how == Leave::END) break;
-    size_t next = s.current;
-    if (neighbour_jumbo(s.doc, s.current, how == Leave::NEXT, next)) s.current = next;
+    size_t next = current;
+    if (neighbour_jumbo(doc, current, how == Leave::NEXT, next)) current = next;
     else ui::sound_tone(30, 10);
   }
   ui::restore_page(0);

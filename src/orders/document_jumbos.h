@@ -2,6 +2,8 @@
 // "Jumbo    anzeigen/ändern": the composition of a document's Jumbo line,
 // the document's own copy in aufjum (or the master's when it has none),
 // edited and stored with the document's number.
+#include <cstddef>
+
 #include "orders/order_session.h"
 
 namespace orders {
@@ -11,5 +13,8 @@ bool document_jumbo_line(const calc::OrderLine& line);
 // Edits the composition of line `s.current`; PgDn/PgUp go to the next or
 // previous Jumbo line (s.current follows). The caller redraws the rows.
 void edit_document_jumbos(OrderSession& s);
+// The same on a document and its current line (the calculation menu's
+// item).
+void edit_document_jumbos(calc::OrderDocument& doc, size_t& current);
 
 }  // namespace orders

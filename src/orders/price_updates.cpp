@@ -36,51 +36,16 @@ using calc::OrderHeader;
 using calc::OrderLine;
 namespace AR = slots::aartikel;
 
-constexpr int COMPONENTS = 18;
-constexpr int JUMBO_NUMBER_WIDTH = 14;
-constexpr int COMPONENTS_OFFSET = 80;  // where the components lie in ajumbo
-constexpr int COMPONENTS_SIZE = 640;
-
 bool is_jumbo_number(const char* article_number) { return article_number[0] == 'J'; }
-bool blank_number(const char* number) { return uint8_t(number[0]) < '!'; }
 
-struct Component {
-  char number[15];
-  char supplier[5];
-  double quantity = 0;
-};
+using Component = JumboComponent;
 
 // The composition of a Jumbo line: the order's own copy when the line has
 // one, else the master record. Empty when neither is on file.
 std::optional<std::vector<Component>> read_composition(const OrderHeader& h, const OrderLine& line) {
   KeepWorkingRecord keep_jumbo(store::F_AJUMBO);
-  const char* jumbo = line.article_number + 1;
-  bool found = false;
-  if (line.jumbo_record != 0) {
-    KeepWorkingRecord keep_copy(store::F_AUFJUM);
-    int16_t record = line.jumbo_record;
-    if (read_into_working(store::F_AUFJUM, {{slots::aufjum::AUFTRAGSNR, h.order_number, 6},
-                                            {slots::aufjum::JUMBONR, jumbo, JUMBO_NUMBER_WIDTH},
-                                            {slots::aufjum::SATZNR, &record, 2}}) == 0) {
-      store::clear_record(store::F_AJUMBO);
-      std::memcpy(store::record_of(store::F_AJUMBO) + COMPONENTS_OFFSET,
-                  store::field_ptr(store::F_AUFJUM, slots::aufjum::KOMPONENTEN), COMPONENTS_SIZE);
-      found = true;
-    }
-  }
-  if (!found) {
-    char number[15];
-    std::memcpy(number, jumbo, JUMBO_NUMBER_WIDTH);
-    number[14] = ' ';
-    if (read_into_working(store::F_AJUMBO, {{slots::ajumbo::NUMMER, number, 15}}) != 0) return std::nullopt;
-  }
-  std::vector<Component> out(COMPONENTS);
-  for (int c = 0; c < COMPONENTS; ++c) {
-    std::memcpy(out[size_t(c)].number, store::field_ptr(store::F_AJUMBO, slots::ajumbo::ARTIKEL01 + 2 * c), 15);
-    std::memcpy(out[size_t(c)].supplier, store::field_ptr(store::F_AJUMBO, slots::ajumbo::LIEFERANT01 + c), 5);
-    out[size_t(c)].quantity = store::get_double(store::F_AJUMBO, slots::ajumbo::MENGE01 + 2 * c);
-  }
-  return out;
+  if (!read_own_composition(h, line) && read_jumbo(line.article_number + 1) != 0) return std::nullopt;
+  return components_of_working_jumbo();
 }
 
 // One component as the rebuild takes it.
@@ -115,7 +80,7 @@ int rebuild_jumbo_line(const OrderHeader& h, OrderLine& line, Rebuild what) {
   Priced service;
   for (; c < comps->size(); ++c) {
     const Component& comp = (*comps)[c];
-    if (blank_number(comp.number) || is_jumbo_number(comp.number)) continue;
+    if (blank_component(comp) || is_jumbo_number(comp.number)) continue;
     ArticleValues probe;
     if (read_article(comp.number, comp.supplier, probe) != 0) return -1;
     if (is_service_kind(probe.kind)) break;
@@ -131,7 +96,7 @@ int rebuild_jumbo_line(const OrderHeader& h, OrderLine& line, Rebuild what) {
   for (++c; c < comps->size(); ++c) {
     const Component& comp = (*comps)[c];
     if (is_jumbo_number(comp.number)) break;
-    if (blank_number(comp.number)) continue;
+    if (blank_component(comp)) continue;
     Priced p;
     if (price_component(h, comp, what, p) != 0) return -1;
     if (!item_kind(kind_inside_jumbo(p.article.kind))) break;
@@ -182,6 +147,10 @@ int refresh_from_article(OrderLine& line, const char* supplier) {
   std::memcpy(line.prices, a.prices, sizeof line.prices);
   line.kind = a.kind;
   return 0;
+}
+
+int rebuild_jumbo_prices(const OrderHeader& h, OrderLine& line) {
+  return rebuild_jumbo_line(h, line, Rebuild::ARTICLE_PRICES);
 }
 
 int object_purchase_price(const OrderHeader& h, const OrderLine& line, const char* supplier, double& price) {

@@ -21,6 +21,11 @@ namespace orders {
 // the line is unchanged on an error.
 int refresh_from_article(calc::OrderLine& line, const char* supplier);
 
+// The prices and minutes of a Jumbo line built anew from its composition
+// by the absorption above, with the articles' current prices. 0, or -1
+// (the line unchanged) when a component taken in is missing.
+int rebuild_jumbo_prices(const calc::OrderHeader& h, calc::OrderLine& line);
+
 // The purchase price agreed for the order's site: aufmat under (order
 // number, supplier, article number) when its price is above 0, otherwise
 // the article's purchase price per unit. 0 with `price` set, or -1 when

@@ -62,6 +62,16 @@ class ArticleLookup : public OrdersTest {
     }
     ASSERT_EQ(master::replace_stored_text(t), 0);
   }
+  // Text fields of a stored article set anew.
+  static void change_article(const std::string& number, std::vector<std::pair<int, std::string>> fields) {
+    store::LockScope lock(2);
+    uint8_t rec[store::WORK_RECORD_SIZE] = {};
+    std::string sup = SUPPLIER, nr = padded(number, 15);
+    ASSERT_EQ(store::read_by_fields(store::F_AARTIKEL, 1, {{AR::LIEFERANT, sup.data(), 5}, {AR::ARTIKELNR, nr.data(), 15}}, rec), 0);
+    std::memcpy(store::record_of(store::F_AARTIKEL), rec, store::WORK_RECORD_SIZE);
+    for (const auto& [slot, value] : fields) store::set_text(store::F_AARTIKEL, slot, value);
+    ASSERT_EQ(store::rewrite_record(store::F_AARTIKEL, store::record_of(store::F_AARTIKEL)), 0);
+  }
   static std::string text_of(const TextBlock& b) { return padded(std::string(b.text, sizeof b.text), 50); }
 };
 
@@ -214,6 +224,26 @@ TEST_F(ArticleLookup, TitleInsertedBetweenTitlesMovesTheFollowingTitlesValues) {
   EXPECT_EQ(std::string(s.doc.lines[4].position_text, 7), "03.001 ");
 }
 
+TEST_F(ArticleLookup, LineTypedOverGivesUpItsTitleAndItsAlternative) {
+  add_article({"PIPE", "MAT ", 7});
+  add_article({"TITEL", "TIT "});
+  OrderLine title = article_line("TITEL", 0, KIND_TITLE);
+  OrderSession s = session({title, article_line("A", 1), title, article_line("B", 1),
+                            article_line("ALTX", 0, KIND_ALT), article_line("C", 1, KIND_ITEM + KIND_ALTERNATIVE_OFFSET)});
+  for (int t = 1; t <= 2; ++t) s.doc.header.titles[t] = TitleParams{10.0 * t, 20.0 * t, 1.0 * t, 30.0 * t};
+  (void)renumber_lines(s.doc);
+  s.current = 2;  // the second title becomes an article
+  ASSERT_EQ(fill(s, "PIPE"), orders::FILL_DONE);
+  EXPECT_EQ(orders::count_titles(s.doc), 1);
+  EXPECT_EQ(s.doc.lines[3].title_number, 1);
+  s.current = 0;  // the first title stays a title: its values stay
+  ASSERT_EQ(fill(s, "TITEL"), orders::FILL_DONE);
+  EXPECT_EQ(s.doc.header.titles[1].labour_surcharge, 10);
+  s.current = 4;  // the "ALT " goes: the next line is no alternative any more
+  ASSERT_EQ(fill(s, "PIPE"), orders::FILL_DONE);
+  EXPECT_EQ(s.doc.lines[5].kind, KIND_ITEM);
+}
+
 TEST_F(ArticleLookup, TwentyNinthTitleRefusedWithAMessage) {
   add_article({"TITEL", "TIT "});
   std::vector<OrderLine> lines(size_t(orders::MAX_DOCUMENT_TITLES), article_line("TITEL", 0, KIND_TITLE));
@@ -228,6 +258,38 @@ TEST_F(ArticleLookup, TwentyNinthTitleRefusedWithAMessage) {
   EXPECT_NE(shots[0].find("Mehr als 28 Titel sind nicht möglich !"), std::string::npos);
   EXPECT_EQ(s.doc.lines.back().kind, KIND_EMPTY);
   EXPECT_EQ(orders::count_titles(s.doc), orders::MAX_DOCUMENT_TITLES);
+}
+
+TEST_F(ArticleLookup, EveryModeFindsThroughItsOwnKey) {
+  add_article({"0815", "MAT ", 1});
+  add_article({"4711", "MAT ", 7});
+  change_article("4711", {{AR::TEXT1, "Kupferrohr 15 mm"}, {AR::MATCHCODE, "ROHR"}, {AR::WARENGRUPPE, "W01"}});
+  add_jumbo("SET", {{"4711", 2}});
+  struct Case {
+    int mode;
+    const char* typed;
+    bool f7 = false;
+  };
+  // Lists open at the term, Enter takes the first entry; a Jumbo then asks
+  // its multiplier.
+  for (const Case& c : {Case{orders::SEARCH_ARTICLE_NUMBER, "4711"}, Case{orders::SEARCH_ARTICLE_DESCRIPTION, "Kupfer"},
+                        Case{orders::SEARCH_ARTICLE_MATCHCODE, "ROHR"}, Case{orders::SEARCH_ARTICLE_GROUP, "W01"},
+                        Case{orders::SEARCH_ARTICLE_TERM, "15 mm"}, Case{orders::SEARCH_JUMBO_NUMBER, "SET"},
+                        Case{orders::SEARCH_JUMBO_DESCRIPTION, "Jumbo S"}, Case{orders::SEARCH_JUMBO_MATCHCODE, "", true}}) {
+    SCOPED_TRACE(c.mode);
+    orders::search_state().mode = c.mode;
+    OrderSession s = session();
+    const bool jumbo = c.mode >= orders::SEARCH_JUMBO_NUMBER && c.mode <= orders::SEARCH_JUMBO_MATCHCODE;
+    std::vector<int> keys = c.mode == orders::SEARCH_JUMBO_NUMBER ? std::vector<int>{} : std::vector<int>{ENTER};
+    if (jumbo) keys = keys + typed("1") + std::vector<int>{ENTER};
+    Script k(keys);
+    const int rc = c.f7 ? orders::fill_line_from_list(s, c.typed) : orders::fill_line_from_article(s, c.typed);
+    EXPECT_EQ(rc, jumbo ? orders::FILL_JUMBO : orders::FILL_DONE);
+    EXPECT_EQ(std::string(s.doc.lines[0].article_number, 15), padded(jumbo ? "JSET" : "4711", 15));
+    if (jumbo) {
+      EXPECT_DOUBLE_EQ(s.jumbo_multiplier, 1.0);
+    }
+  }
 }
 
 TEST_F(ArticleLookup, NothingFoundBeepsAndLeavesTheLineEmpty) {

@@ -4,6 +4,8 @@
 // the next Jumbo line.
 #include "orders/document_jumbos.h"
 
+#include "orders/calculation_menu.h"
+
 #include "orders_fixture.h"
 #include "shell/status_line.h"
 
@@ -73,6 +75,21 @@ TEST_F(DocumentJumbos, ChangedCompositionStoredAsTheDocumentsOwnThenRewritten) {
   EXPECT_DOUBLE_EQ(store::get_double(store::F_AJUMBO, slots::ajumbo::MENGE01), 1.5);
 }
 
+TEST_F(DocumentJumbos, StoredCompositionGivesTheLineItsPrices) {
+  add_jumbo("FIRST", {{"SERVICE", 1}, {"CABLE", 1.5}});  // the cable taken into the service
+  OrderSession s;
+  s.doc = document("000900", {article_line("JFIRST", 2)});
+  s.doc.lines[0].prices[0] = 23;  // 20 + 1.5 x 2 as the expansion left it
+  {
+    // The second component's quantity: past the first line's two fields.
+    Script k(std::vector<int>{ENTER, ENTER, ENTER, F2} + typed("4") + std::vector<int>{F1, ESC});
+    orders::edit_document_jumbos(s);
+  }
+  EXPECT_FLOAT_EQ(s.doc.lines[0].prices[0], 28.0f);
+  EXPECT_FLOAT_EQ(s.doc.lines[0].minutes, 30.0f + 4 * 3.0f);
+  EXPECT_EQ(s.doc.lines[0].price_mode, 'A');
+}
+
 TEST_F(DocumentJumbos, UnchangedCompositionStoresNothingEscAsksBeforeDroppingChanges) {
   OrderSession s = session();
   {
@@ -108,6 +125,27 @@ TEST_F(DocumentJumbos, PageDownGoesToTheNextJumboLine) {
   EXPECT_NE(shots[0].find("SET"), std::string::npos);
   EXPECT_NE(shots[1].find("BOX"), std::string::npos);
   EXPECT_FALSE(orders::document_jumbo_line(s.doc.lines[1]));
+}
+
+TEST_F(DocumentJumbos, OfferedInTheCalculationMenuOnlyOnAJumboLine) {
+  for (size_t line : {size_t(0), size_t(1)}) {
+    OrderSession s = session();
+    s.current = line;
+    std::vector<std::string> shots;
+    {
+      // Item 6 opens the composition; on another line there is none.
+      const std::vector<int> to_item6(5, DOWN);
+      Script k(line == 0 ? std::vector<int>{SNAP} + to_item6 + std::vector<int>{ENTER, SNAP, ESC}
+                         : std::vector<int>{SNAP, ESC});
+      orders::calculation_commands(s.doc, s.current);
+      shots = k.snapshots;
+    }
+    ASSERT_EQ(shots.size(), line == 0 ? 2u : 1u);
+    EXPECT_EQ(shots[0].find("Jumbo    anzeigen/ändern") != std::string::npos, line == 0) << line;
+    if (line == 0) {
+      EXPECT_NE(shots[1].find("Position  :"), std::string::npos) << shots[1];
+    }
+  }
 }
 
 }  // namespace
