@@ -83,6 +83,8 @@ int delete_records_of(int file, int number_slot, const char* number, Doomed doom
 
 void start_new_document(OrderSession& s) {
   s.doc.lines.clear();
+  // The counter as it stands now: other workstations may have taken numbers.
+  if (store::read_single_record(store::F_APARAMS) != 0) (void)ui::report_file_error(store::F_APARAMS);
   documents::init_company_order_header(s.doc.header);
   s.stored = false;
   s.number_chosen = false;
