@@ -140,9 +140,7 @@ void take_customer(Screen& sc) {
 // entered at once.
 void look_up_customer(Screen& sc) {
   OrderHeader& h = sc.h();
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
-  int rc = tools::find_customer();
+  int rc = read_customer(h.customer_number);
   if (rc == 0) return take_customer(sc);
   if (rc != store::ERR_NOT_FOUND) {
     (void)ui::report_file_error(store::F_AKUNDEN);
@@ -152,13 +150,10 @@ void look_up_customer(Screen& sc) {
     sc.field = SEARCH_FIELD;  // the typed number stays
     return;
   }
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
+  // The entry starts from the number alone, which read_customer left.
   master::edit_master_file(store::F_AKUNDEN, store::F_WARTEXT, master::MODE_RECORD);  // as the customer menu item
   sc.redraw();
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
-  if (tools::find_customer() == 0) return take_customer(sc);
+  if (read_customer(h.customer_number) == 0) return take_customer(sc);
   ui::sound_tone(50, 10);
   sc.field = AFTER_MISSING_CUSTOMER;
 }
