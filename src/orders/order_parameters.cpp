@@ -10,8 +10,6 @@
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
-#include "store/record_access.h"
-#include "tools/customer_lookup.h"
 #include "tools/tool_windows.h"
 #include "tools/tools.h"
 #include "ui/box_scope.h"
