@@ -99,6 +99,10 @@ int choose_document(OrderSession& s, bool typed) {
   OrderHeader& h = s.doc.header;
   char number[6];
   std::memcpy(number, h.order_number, sizeof number);
+  if (number[0] <= ' ') {
+    ui::sound_tone(50, 10);  // a document needs a number that begins with something
+    return DOCUMENT_REFUSED;
+  }
   uint8_t rec[store::WORK_RECORD_SIZE] = {};
   int rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, number, 6}}, rec);
   if (rc == 0) {
