@@ -5,8 +5,11 @@
 #include "orders/header_screen.h"
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 
 #include "orders/header_customer.h"
+#include "orders/order_delete_screen.h"
 #include "orders/order_document_flow.h"
 #include "orders/order_parameters.h"
 #include "orders_fixture.h"
@@ -342,6 +345,20 @@ TEST_F(OrderHeaderScreen, LeavingTakesOnlyTheDocumentsOwnTextsAndAddedJumboRecor
   orders::leave_document(s);
   EXPECT_TRUE(text_exists("000200AK"));
   EXPECT_EQ(jumbo_records_of("000200"), (std::vector<int16_t>{1}));
+}
+
+TEST(OrderHeaderHelp, EveryFieldWindowAndItemHasItsText) {
+  std::ifstream in(testenv::delivered_dir() / "HILFE.TXT", std::ios::binary);
+  std::set<unsigned> numbers;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '@') numbers.insert(unsigned(std::stoul(line.substr(1))));
+  ASSERT_FALSE(numbers.empty());
+  std::vector<unsigned> wanted = {orders::HELP_PLANNER + orders::PLANNER_ENGINEER,
+                                  orders::HELP_PLANNER + orders::PLANNER_ARCHITECT, orders::HELP_DELETE_ORDER};
+  for (unsigned f = 0; f < unsigned(orders::HEADER_FIELDS); ++f) wanted.push_back(orders::HELP_HEADER_FIELDS + f);
+  for (unsigned f = 0; f < 14; ++f) wanted.push_back(orders::HELP_PARAMETER_FIELDS + f);
+  for (unsigned item = 6; item <= 10; ++item) wanted.push_back(orders::HELP_HEADER_FUNCTIONS + 100 * item);
+  for (unsigned n : wanted) EXPECT_TRUE(numbers.count(n)) << n;
 }
 
 }  // namespace
