@@ -9,6 +9,7 @@
 
 #include "calc/article_prices.h"
 #include "calc/order_calculation.h"
+#include "master/record_lookup.h"
 #include "orders/line_figures.h"
 #include "orders/line_operations.h"
 #include "orders/lines_first_column.h"
@@ -72,7 +73,7 @@ unsigned help_of(const OrderLine& l, int column) {
     case QUANTITY: return HELP_QUANTITY;
     case PRICE: return HELP_UNIT_PRICE;
     case POSITION: return HELP_POSITION;
-    default: return l.kind == calc::KIND_EMPTY ? HELP_FIRST_COLUMN : HELP_DESCRIPTION;
+    default: return l.kind != calc::KIND_EMPTY && l.article_number[0] == '*' ? HELP_DESCRIPTION : HELP_FIRST_COLUMN;
   }
 }
 
@@ -97,7 +98,7 @@ void take_unit_price(OrderSession& s, OrderLine& line, double price) {
 }
 
 // The field of the current column; the editor's result.
-int edit_current_field(OrderSession& s, int variant) {
+int edit_current_field(OrderSession& s) {
   OrderLine& line = s.doc.lines[s.current];
   ui::FieldSpec f;
   f.row = int16_t(FIRST_LINE_ROW + int(s.current - s.top));
@@ -135,19 +136,9 @@ int edit_current_field(OrderSession& s, int variant) {
       if (f.changed) s.doc.header.changed = true;
       break;
     }
-    default: {
-      if (line.kind == calc::KIND_EMPTY) {
-        result = first_column_entry(s, term_width(search_state().mode), variant);
-        break;
-      }
-      f.data = line.texts.front().text;
-      f.column = TEXT_COL;
-      f.type = ui::FIELD_TEXT;
-      f.width = ROW_TEXT_WIDTH;
-      result = ui::edit_field(f);
-      if (f.changed) s.doc.header.changed = true;
+    default:
+      result = first_column_entry(s, term_width(search_state().mode));
       break;
-    }
   }
   return result;
 }
@@ -159,7 +150,6 @@ int command_of(OrderSession& s, int result) {
   const bool has_next = s.current + 1 < s.doc.lines.size();
   switch (result) {
     case ui::EDIT_ENTER: {
-      if (line.kind == calc::KIND_EMPTY) return CONTINUE;  // the first column told what happened
       int n = next_column(line, s.column);
       if (n >= 0) {
         s.column = n;
@@ -199,6 +189,7 @@ int command_of(OrderSession& s, int result) {
     case ui::EDIT_PGDN: return LINES_PAGE_DOWN;
     case ui::EDIT_PGUP: return LINES_PAGE_UP;
     case ui::EDIT_F8: return LINES_CALCULATE;
+    case ui::EDIT_SHIFT_F9: return LINES_COPY_LINES;  // the field editor's code is the command
     case ui::EDIT_F9: return lines_functions(s);
     case ui::EDIT_HELP: (void)ui::show_help(uint16_t(help_of(line, s.column))); return CONTINUE;
     default:
@@ -207,19 +198,29 @@ int command_of(OrderSession& s, int result) {
   }
 }
 
+// A filled line's supplier is the current one while the line is current:
+// the status line shows it, and what is looked up next is looked up there.
+void follow_line_supplier(const OrderLine& l) {
+  if (l.kind == calc::KIND_EMPTY || uint8_t(l.supplier_number[0]) <= ' ') return;
+  if (std::memcmp(l.supplier_number, master::current_supplier(), 5) == 0) return;
+  master::make_current_supplier(reinterpret_cast<const uint8_t*>(l.supplier_number));
+}
+
 }  // namespace
 
 int edit_order_lines(OrderSession& s, int variant) {
+  (void)variant;  // the lines of every entry variant are edited alike
   SearchState& st = search_state();
   if (st.mode < SEARCH_ARTICLE_NUMBER || st.mode > SEARCH_ARTICLE_TERM) st.mode = SEARCH_ARTICLE_DESCRIPTION;
   calc::ensure_trailing_empty_line(s.doc);
   if (s.current >= s.doc.lines.size()) s.current = s.doc.lines.size() - 1;
   (void)keep_current_visible(s);
+  follow_line_supplier(s.doc.lines[s.current]);
   draw_lines_screen(s);
   for (;;) {
     OrderLine& line = s.doc.lines[s.current];
     if (!column_applies(line, s.column)) s.column = FIRST;
-    const int result = edit_current_field(s, variant);
+    const int result = edit_current_field(s);
     const int command = result == FIRST_COLUMN_COMMAND_JUMBO ? int(LINES_EXPAND_JUMBO) : command_of(s, result);
     if (command != CONTINUE) {
       s.doc.header.current_title = s.doc.lines[s.current].title_number;

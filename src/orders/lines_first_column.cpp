@@ -24,13 +24,22 @@ void after_fill(OrderSession& s, int filled) {
   show_line_figures(s);
 }
 
+bool blank(const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (uint8_t(p[i]) > ' ') return false;
+  return true;
+}
+
 }  // namespace
 
-int first_column_entry(OrderSession& s, int width, int variant) {
-  (void)variant;  // the lookup is the same for every entry variant
+int first_column_entry(OrderSession& s, int width) {
+  calc::OrderLine& line = s.doc.lines[s.current];
+  const bool filled = line.kind != calc::KIND_EMPTY;
+  const bool free_position = filled && line.article_number[0] == '*';
   char term[ROW_TEXT_WIDTH];
   std::memset(term, ' ', sizeof term);
-  if (width > ROW_TEXT_WIDTH) width = ROW_TEXT_WIDTH;
+  if (width > ROW_TEXT_WIDTH || free_position) width = ROW_TEXT_WIDTH;
+  if (free_position) std::memcpy(term, line.texts.front().text, sizeof term);
   ui::FieldSpec f;
   f.data = term;
   f.row = int16_t(FIRST_LINE_ROW + int(s.current - s.top));
@@ -38,15 +47,29 @@ int first_column_entry(OrderSession& s, int width, int variant) {
   f.type = ui::FIELD_TEXT;
   f.width = int16_t(width);
   const int result = ui::edit_field(f);
-  if (result != ui::EDIT_ENTER && result != ui::EDIT_F7) return result;
+  if (free_position) {
+    if (f.changed) {
+      std::memcpy(line.texts.front().text, term, sizeof term);
+      s.doc.header.changed = true;
+    }
+    return result == ui::EDIT_F7 ? ui::EDIT_LEFT_BY_GLOBAL : result;
+  }
+  if (result != ui::EDIT_ENTER && result != ui::EDIT_F7) {
+    if (filled) draw_row(s, s.current);  // the description again
+    return result;
+  }
   const std::string_view typed(term, size_t(width));
-  const int filled = result == ui::EDIT_F7 ? fill_line_from_list(s, typed) : fill_line_from_article(s, typed);
-  if (filled == FILL_JUMBO) {
+  if (filled && result == ui::EDIT_ENTER && blank(term, size_t(width))) {
+    draw_row(s, s.current);
+    return result;
+  }
+  const int fill = result == ui::EDIT_F7 ? fill_line_from_list(s, typed) : fill_line_from_article(s, typed);
+  if (fill == FILL_JUMBO) {
     draw_row(s, s.current);
     return FIRST_COLUMN_COMMAND_JUMBO;
   }
-  if (filled == FILL_DONE || filled == FILL_FREE_POSITION) after_fill(s, filled);
-  else draw_row(s, s.current);  // the term goes, the line stays empty
+  if (fill == FILL_DONE || fill == FILL_FREE_POSITION) after_fill(s, fill);
+  else draw_row(s, s.current);  // the term goes, the line stays as it was
   return ui::EDIT_LEFT_BY_GLOBAL;
 }
 

@@ -6,8 +6,13 @@
 // "ALT " line becomes an alternative position.
 #include "orders/lines_editor.h"
 
+#include <fstream>
+#include <set>
+
+#include "master/record_lookup.h"
 #include "orders/article_lookup.h"
 #include "orders/lines_commands.h"
+#include "orders/lines_help.h"
 #include "orders/lines_screen.h"
 #include "orders/long_texts.h"
 #include "orders_fixture.h"
@@ -80,6 +85,7 @@ TEST_F(LinesEditor, KeysAndMenuItemsGiveTheirCommands) {
       {"PgDn", {PGDN}, orders::LINES_PAGE_DOWN},
       {"PgUp", {PGUP}, orders::LINES_PAGE_UP},
       {"F8", {F8}, orders::LINES_CALCULATE},
+      {"Shift+F9", {ext(platform::SCAN_SHIFT_F1 + 8)}, orders::LINES_COPY_LINES},
       {"Alt+F3", {ALT_F3}, orders::LINES_SEARCH_MODE_FIRST + 2},
       {"Langtexte bearbeiten", std::vector<int>{F9} + item(6), orders::LINES_LONG_TEXTS},
       {"Zum Auftragskopf", std::vector<int>{F9} + item(7), orders::LINES_TO_HEADER},
@@ -168,6 +174,23 @@ TEST_F(LinesEditor, ScreenShowsOrderSearchModeRowsAndScrolls) {
   EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 1, 7), "0016   ");
   EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 9, 3), "L15");
   EXPECT_EQ(cells(shots[0], 3, 66, 4), "  16") << "the line's place in the figures";
+}
+
+TEST_F(LinesEditor, TheCurrentLinesSupplierIsTheCurrentSupplier) {
+  shell::connect_supplier_status();
+  shell::set_current_supplier("L0001");
+  OrderLine other = priced("B", 1, 1, 0);
+  fill_text(other.supplier_number, 5, "L0002");
+  OrderSession s = session({priced("A", 1, 1, 0), other});
+  s.current = 1;
+  run(s, {F1});
+  EXPECT_EQ(std::string(master::current_supplier(), 5), "L0002");
+  s.current = 2;  // the empty line leaves it
+  run(s, {F1});
+  EXPECT_EQ(std::string(master::current_supplier(), 5), "L0002");
+  s.current = 0;
+  run(s, {F1});
+  EXPECT_EQ(std::string(master::current_supplier(), 5), "L0001");
 }
 
 TEST_F(LinesEditor, CommandsMovePageAppendAndRefuse) {
@@ -279,6 +302,37 @@ TEST_F(LinesEditor, ALineFilledAfterAnAltLineIsAnAlternative) {
     ASSERT_EQ(orders::run_lines_command(s, orders::LINES_DELETE), orders::COMMAND_DONE);
     EXPECT_EQ(s.doc.lines[0].kind, c.kind == KIND_TEXT ? KIND_TEXT : KIND_LABOUR) << c.article;
   }
+}
+
+TEST_F(LinesEditor, AFilledLineTypedOverIsFilledAnewAFreePositionTakesItsText) {
+  add_article({"PIPE2", "MAT ", 4});
+  shell::connect_supplier_status();
+  shell::set_current_supplier(SUPPLIER);
+  orders::search_state().mode = orders::SEARCH_ARTICLE_NUMBER;
+  OrderLine free_line = priced("*FREI", 1, 1, 0);
+  OrderSession s = session({priced("PIPE", 2, 10, 5), free_line});
+  EXPECT_EQ(run(s, typed("PIPE2") + std::vector<int>{ENTER, ENTER, F1}), orders::LINES_LOAD_OTHER);
+  EXPECT_EQ(std::string(s.doc.lines[0].article_number, 5), "PIPE2");
+  EXPECT_EQ(s.column, 1) << "on to the quantity";
+  s.current = 1;
+  s.column = 0;
+  EXPECT_EQ(run(s, std::vector<int>{F2} + typed("Regenrinne reinigen") + std::vector<int>{ENTER, F1}),
+            orders::LINES_LOAD_OTHER);
+  EXPECT_EQ(std::string(s.doc.lines[1].texts[0].text, 19), "Regenrinne reinigen");
+  EXPECT_EQ(std::string(s.doc.lines[1].article_number, 5), "*FREI");
+}
+
+TEST(LinesHelp, EveryColumnItemAndWindowHasItsText) {
+  std::ifstream in(testenv::delivered_dir() / "HILFE.TXT", std::ios::binary);
+  std::set<unsigned> numbers;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '@') numbers.insert(unsigned(std::stoul(line.substr(1))));
+  ASSERT_FALSE(numbers.empty());
+  std::vector<unsigned> wanted = {orders::HELP_FIRST_COLUMN, orders::HELP_QUANTITY, orders::HELP_UNIT_PRICE,
+                                  orders::HELP_POSITION,     orders::HELP_DESCRIPTION, orders::HELP_LONG_TEXTS};
+  for (unsigned item = 6; item <= 13; ++item) wanted.push_back(orders::HELP_LINES_FUNCTIONS + 100 * item);
+  for (unsigned item = 1; item <= 8; ++item) wanted.push_back(orders::HELP_DOCUMENT_TEXTS + 100 * item);
+  for (unsigned n : wanted) EXPECT_TRUE(numbers.count(n)) << n;
 }
 
 TEST_F(LinesEditor, CopiedLinesComeBeforeTheCurrentLineWithTheirTitle) {
