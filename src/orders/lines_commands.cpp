@@ -6,9 +6,9 @@
 
 #include "documents/order_search.h"
 #include "documents/order_store.h"
+#include "orders/article_lookup.h"
 #include "orders/calculation_menu.h"
 #include "orders/jumbo_expansion.h"
-#include "orders/article_lookup.h"
 #include "orders/line_operations.h"
 #include "orders/line_rules.h"
 #include "orders/lines_screen.h"
@@ -69,6 +69,20 @@ int copy_lines_from_other(OrderSession& s) {
   }
   std::vector<uint8_t> other(store::record_of(store::F_AUFDAT),
                              store::record_of(store::F_AUFDAT) + store::WORK_RECORD_SIZE);
+  // Titles beyond the document's limit would lose their values: such a
+  // copy is refused as a whole.
+  {
+    std::vector<calc::OrderLine> probe;
+    (void)documents::read_stored_lines(other.data(), probe);  // what a damaged chain holds is what is copied
+    int titles = 0;
+    for (const calc::OrderLine& l : probe)
+      if (title_kind(l.kind)) ++titles;
+    if (titles > 0 && count_titles(doc) + titles > MAX_DOCUMENT_TITLES) {
+      (void)ui::show_error_text(TOO_MANY_DOCUMENT_TITLES);
+      calc::ensure_trailing_empty_line(doc);
+      return 0;
+    }
+  }
   // Where copy_order_lines puts them: before the current line, and before
   // an empty line at the end.
   size_t at = s.current < doc.lines.size() ? s.current : doc.lines.size();
@@ -79,7 +93,6 @@ int copy_lines_from_other(OrderSession& s) {
     return n;
   }
   take_copied_titles(doc, at, size_t(n));
-  if (count_titles(doc) > MAX_DOCUMENT_TITLES) (void)ui::show_error_text(TOO_MANY_DOCUMENT_TITLES);
   s.current = at + size_t(n);
   if (s.current >= doc.lines.size()) s.current = doc.lines.size() - 1;
   doc.header.changed = true;

@@ -8,6 +8,7 @@
 #include "orders/line_operations.h"
 #include "orders/lines_screen.h"
 #include "ui/input.h"
+#include "ui/screen.h"
 
 namespace orders {
 
@@ -22,6 +23,13 @@ void after_fill(OrderSession& s, int filled) {
   else s.column = shows_quantity(line.kind) ? 1 : 3;
   draw_rows_from(s, s.current);
   show_line_figures(s);
+}
+
+// Numbers, matchcodes and product groups are keys in capitals; the
+// descriptions are found whatever their case.
+bool capital_term(int mode) {
+  return mode == SEARCH_ARTICLE_NUMBER || mode == SEARCH_ARTICLE_MATCHCODE || mode == SEARCH_ARTICLE_GROUP ||
+         mode == SEARCH_JUMBO_NUMBER || mode == SEARCH_JUMBO_MATCHCODE;
 }
 
 bool blank(const char* p, size_t n) {
@@ -40,11 +48,16 @@ int first_column_entry(OrderSession& s, int width) {
   std::memset(term, ' ', sizeof term);
   if (width > ROW_TEXT_WIDTH || free_position) width = ROW_TEXT_WIDTH;
   if (free_position) std::memcpy(term, line.texts.front().text, sizeof term);
+  // A filled line's description gives way to the term while it is typed.
+  if (filled && !free_position) {
+    ui::set_cursor(FIRST_LINE_ROW + int(s.current - s.top), TEXT_COL);
+    ui::repeat_char(' ', ROW_TEXT_WIDTH);
+  }
   ui::FieldSpec f;
   f.data = term;
   f.row = int16_t(FIRST_LINE_ROW + int(s.current - s.top));
   f.column = TEXT_COL;
-  f.type = ui::FIELD_TEXT;
+  f.type = !free_position && capital_term(search_state().mode) ? ui::FIELD_UPPER : ui::FIELD_TEXT;
   f.width = int16_t(width);
   const int result = ui::edit_field(f);
   if (free_position) {

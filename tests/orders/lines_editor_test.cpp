@@ -13,6 +13,7 @@
 #include "orders/article_lookup.h"
 #include "orders/lines_commands.h"
 #include "orders/lines_help.h"
+#include "orders/line_rules.h"
 #include "orders/lines_screen.h"
 #include "orders/long_texts.h"
 #include "orders_fixture.h"
@@ -102,6 +103,18 @@ TEST_F(LinesEditor, KeysAndMenuItemsGiveTheirCommands) {
   }
 }
 
+TEST_F(LinesEditor, ArtikelErfassenOpensTheArticleEntryAndComesBack) {
+  OrderSession s = session({priced("PIPE", 2, 10, 5)});
+  std::vector<std::string> shots;
+  EXPECT_EQ(run(s, std::vector<int>{F9} + item(12) + std::vector<int>{SNAP, ESC, SNAP, F1}, &shots),
+            orders::LINES_LOAD_OTHER);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(cells(shots[0], 0, 1, 13), "Artikel-Datei");
+  EXPECT_EQ(cells(shots[0], 0, 45, 12), "neu erfassen");
+  EXPECT_EQ(cells(shots[1], 0, 1, 18), "Auftragspositionen") << "the lines screen again";
+  EXPECT_EQ(cells(shots[1], LINE_ROW, 60, 9), "    15.00");
+}
+
 TEST_F(LinesEditor, AnIncompleteLineIsNotLeftDownwardsNorInsertedBefore) {
   OrderLine open = priced("PIPE", 0, 10, 5);
   open.completed = 0;
@@ -172,7 +185,9 @@ TEST_F(LinesEditor, ScreenShowsOrderSearchModeRowsAndScrolls) {
   EXPECT_EQ(cells(shots[0], 5, 12, 18), "Artikelbezeichnung");
   EXPECT_EQ(s.top, 2u) << "the current line stays above the last row";
   EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 1, 7), "0016   ");
-  EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 9, 3), "L15");
+  EXPECT_EQ(cells(shots[0], LINE_ROW + 12, 9, 3), "L14");
+  EXPECT_EQ(cells(shots[0], LINE_ROW + 13, 9, 3), "   ") << "the first column waits for a search term";
+  EXPECT_EQ(cells(shots[0], LINE_ROW + 14, 9, 3), "L16");
   EXPECT_EQ(cells(shots[0], 3, 66, 4), "  16") << "the line's place in the figures";
 }
 
@@ -311,7 +326,8 @@ TEST_F(LinesEditor, AFilledLineTypedOverIsFilledAnewAFreePositionTakesItsText) {
   orders::search_state().mode = orders::SEARCH_ARTICLE_NUMBER;
   OrderLine free_line = priced("*FREI", 1, 1, 0);
   OrderSession s = session({priced("PIPE", 2, 10, 5), free_line});
-  EXPECT_EQ(run(s, typed("PIPE2") + std::vector<int>{ENTER, ENTER, F1}), orders::LINES_LOAD_OTHER);
+  // Article numbers are keys in capitals: typed small, found all the same.
+  EXPECT_EQ(run(s, typed("pipe2") + std::vector<int>{ENTER, ENTER, F1}), orders::LINES_LOAD_OTHER);
   EXPECT_EQ(std::string(s.doc.lines[0].article_number, 5), "PIPE2");
   EXPECT_EQ(s.column, 1) << "on to the quantity";
   s.current = 1;
@@ -359,6 +375,19 @@ TEST_F(LinesEditor, CopiedLinesComeBeforeTheCurrentLineWithTheirTitle) {
   EXPECT_EQ(s.doc.lines[4].title_number, 3);
   EXPECT_EQ(std::string(s.doc.lines[3].position_text, 7), "0002   ");
   EXPECT_TRUE(s.doc.header.changed);
+
+  // A copy that would take the document beyond 28 titles is refused whole.
+  OrderSession full = session(std::vector<OrderLine>(size_t(orders::MAX_DOCUMENT_TITLES), article_line("T", 0, KIND_TITLE)));
+  const size_t before = full.doc.lines.size();
+  std::vector<std::string> shots;
+  {
+    Script script(typed("000800") + std::vector<int>{ENTER, ENTER, SNAP, ENTER});
+    EXPECT_EQ(orders::run_lines_command(full, orders::LINES_COPY_LINES), orders::COMMAND_DONE);
+    shots = script.snapshots;
+  }
+  EXPECT_EQ(full.doc.lines.size(), before);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NE(platform::utf8_to_cp437(shots[0]).find(orders::TOO_MANY_DOCUMENT_TITLES), std::string::npos);
 }
 
 }  // namespace
