@@ -6,6 +6,8 @@
 #include "slots/akunden.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
+#include "store/record_access.h"
+#include "tools/customer_lookup.h"
 
 namespace orders {
 
@@ -28,6 +30,17 @@ void derive_site_owner(char (&site_name)[40], const char* salutation, const char
   const std::string first = trimmed(first_name, 20);
   if (salutation[0] != 'A' && !first.empty()) owner = first + " " + owner;
   calc::fill_text(site_name, sizeof site_name, owner);  // cut to the field
+}
+
+int read_customer(const char* number) {
+  store::clear_record(store::F_AKUNDEN);
+  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(number, 5));
+  int rc = tools::find_customer();
+  if (rc != 0) {
+    store::clear_record(store::F_AKUNDEN);
+    store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(number, 5));
+  }
+  return rc;
 }
 
 void take_customer_into_header(calc::OrderHeader& h, bool derive_site) {

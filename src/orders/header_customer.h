@@ -11,6 +11,11 @@ namespace orders {
 // (street and town). Sets `changed`.
 void take_customer_into_header(calc::OrderHeader& h, bool derive_site);
 
+// The customer of that number (5 characters) into the working record of
+// akunden. 0 or the store's error (101: none; the working record then
+// holds the number alone, as a new customer's entry starts from it).
+int read_customer(const char* number5);
+
 // The site owner of a customer: first name and name joined by one blank,
 // or the name alone when the salutation begins with "A", cut to the 40
 // characters of the field.

@@ -102,7 +102,7 @@ void draw_value(const Field& f) {
   text_colours();
 }
 
-void show_message(const char* text) {
+void show_header_message(const char* text) {
   ui::set_colours(15, 4);
   ui::set_cursor(HEADER_MESSAGE_ROW, 0);
   ui::repeat_char(' ', 80);
@@ -124,7 +124,7 @@ struct Screen {
   explicit Screen(OrderSession& session) : s(session) { std::memset(search_text, ' ', sizeof search_text); }
   OrderHeader& h() { return s.doc.header; }
   void redraw() {
-    if (!draw_order_header(s)) return;
+    if (!draw_order_header()) return;
     for (const Field& f : fields_of(h(), search_text)) draw_value(f);
   }
 };
@@ -140,9 +140,7 @@ void take_customer(Screen& sc) {
 // entered at once.
 void look_up_customer(Screen& sc) {
   OrderHeader& h = sc.h();
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
-  int rc = tools::find_customer();
+  int rc = read_customer(h.customer_number);
   if (rc == 0) return take_customer(sc);
   if (rc != store::ERR_NOT_FOUND) {
     (void)ui::report_file_error(store::F_AKUNDEN);
@@ -152,13 +150,10 @@ void look_up_customer(Screen& sc) {
     sc.field = SEARCH_FIELD;  // the typed number stays
     return;
   }
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
+  // The entry starts from the number alone, which read_customer left.
   master::edit_master_file(store::F_AKUNDEN, store::F_WARTEXT, master::MODE_RECORD);  // as the customer menu item
   sc.redraw();
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
-  if (tools::find_customer() == 0) return take_customer(sc);
+  if (read_customer(h.customer_number) == 0) return take_customer(sc);
   ui::sound_tone(50, 10);
   sc.field = AFTER_MISSING_CUSTOMER;
 }
@@ -231,8 +226,7 @@ bool leaves_field(int r) {
 
 bool travel_minutes_valid(double t) { return t >= 0 && t < 240; }
 
-bool draw_order_header(const OrderSession& s) {
-  (void)s;
+bool draw_order_header() {
   if (ui::show_screen(HEADER_SCREEN, 1) != 0) return false;
   text_colours();
   return true;
@@ -301,7 +295,7 @@ int edit_order_header(OrderSession& s, int mode) {
     } else if (sc.field == TRAVEL_FIELD && !travel_minutes_valid(sc.h().travel_minutes)) {
       sc.h().travel_minutes = travel_before;
       draw_value(f);
-      show_message(TRAVEL_REFUSED);
+      show_header_message(TRAVEL_REFUSED);
       ui::sound_tone(50, 10);
       continue;
     } else if (sc.field == LUMP_FLAG_FIELD && sc.h().lump_sum_flag != 'J') {

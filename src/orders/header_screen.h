@@ -19,8 +19,9 @@ constexpr unsigned HELP_HEADER_FUNCTIONS = 25960;
 // HEADER_SAVE; every command but leaving has a chosen number.
 int edit_order_header(OrderSession& s, int mode);
 
-// Draws the screen with every value of the header.
-bool draw_order_header(const OrderSession& s);
+// Draws the screen 200 (the values are the caller's); false when the
+// screen is missing.
+bool draw_order_header();
 
 // Travel time per day and direction: 0 <= t < 240 (the working day of
 // 480 minutes less both ways must stay above 0).

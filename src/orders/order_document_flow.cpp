@@ -83,6 +83,8 @@ int delete_records_of(int file, int number_slot, const char* number, Doomed doom
 
 void start_new_document(OrderSession& s) {
   s.doc.lines.clear();
+  // The counter as it stands now: other workstations may have taken numbers.
+  if (store::read_single_record(store::F_APARAMS) != 0) (void)ui::report_file_error(store::F_APARAMS);
   documents::init_company_order_header(s.doc.header);
   s.stored = false;
   s.number_chosen = false;
@@ -97,6 +99,10 @@ int choose_document(OrderSession& s, bool typed) {
   OrderHeader& h = s.doc.header;
   char number[6];
   std::memcpy(number, h.order_number, sizeof number);
+  if (number[0] <= ' ') {
+    ui::sound_tone(50, 10);  // a document needs a number that begins with something
+    return DOCUMENT_REFUSED;
+  }
   uint8_t rec[store::WORK_RECORD_SIZE] = {};
   int rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, number, 6}}, rec);
   if (rc == 0) {

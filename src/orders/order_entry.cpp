@@ -4,7 +4,6 @@
 #include <new>
 
 #include "orders/header_screen.h"
-#include "orders/jumbo_expansion.h"
 #include "orders/lines_commands.h"
 #include "orders/lines_editor.h"
 #include "orders/order_document_flow.h"
@@ -35,7 +34,6 @@ int act_on_lines_command(OrderSession& s, int command) {
     case LINES_LOAD_OTHER: return load_other(s);
     case LINES_SAVE: return HEADER_SAVE;
     case LINES_SAVE_AS_NEW: return HEADER_SAVE_AS_NEW;
-    case LINES_EXPAND_JUMBO: (void)expand_jumbo(s); return HEADER_TO_LINES;
     default: (void)run_lines_command(s, command); return HEADER_TO_LINES;  // a refusal beeped
   }
 }

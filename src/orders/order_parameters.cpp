@@ -4,13 +4,12 @@
 #include <string>
 
 #include "orders/field_snapshot.h"
+#include "orders/header_customer.h"
 #include "platform/cp437.h"
 #include "slots/akunden.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
-#include "store/record_access.h"
-#include "tools/customer_lookup.h"
 #include "tools/tool_windows.h"
 #include "tools/tools.h"
 #include "ui/box_scope.h"
@@ -67,14 +66,6 @@ void draw_parameter(const Parameter& p, int row) {
   else if (p.type == ui::FIELD_INT) ui::print_at_cursor("%*d", p.width, int(*static_cast<int16_t*>(p.data)));
   else draw_text(row, VALUE_COL, static_cast<const char*>(p.data), p.width);
   ui::set_colours(0, 7);
-}
-
-// The customer under `number` into the working record of akunden. 0 or
-// the store's error (101: none).
-int read_customer(const char* number) {
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, K::NUMMER, std::string_view(number, 5));
-  return tools::find_customer();
 }
 
 void draw_planner(const char* number, bool found) {

@@ -85,8 +85,10 @@ keys Down Down Down Down Down Down Enter
 wait_for "Auftrags-Nr."
 keys F1
 wait_for "Auftragspositionen"
+# On the empty last line the four lines show without the field's marks.
+keys End
 sleep 0.3
-before=$(screen | sed -n 9,13p)
+before=$(screen | sed -n 9,12p)
 echo "$before" | grep -qF "Kabel NYM" || fail "the saved lines are not shown"
 keys Escape
 wait_for "Wirklich beenden"
@@ -105,8 +107,9 @@ keys F2 "$number" Enter
 sleep 0.3
 keys F5
 wait_for "Auftragspositionen"
+keys End
 sleep 0.3
-after=$(screen | sed -n 9,13p)
+after=$(screen | sed -n 9,12p)
 [ "$before" = "$after" ] || fail "loaded again the lines differ:
 $before
 ---

@@ -7,6 +7,7 @@
 #include "calc/money.h"
 #include "orders/article_lookup.h"
 #include "orders/lines_screen.h"
+#include "orders/order_document_flow.h"
 #include "orders_fixture.h"
 #include "shell/status_line.h"
 #include "slots/akunden.h"
@@ -104,6 +105,30 @@ TEST_F(OrderEntry, AQuotationWrittenCalculatedSavedAndLoadedAgainIsTheSame) {
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(rows(second[0], 5), rows(first[1], 5)) << first[1] << "\n" << second[0];
   EXPECT_NE(second[0].find("Auftrag : 00/0100"), std::string::npos);
+}
+
+TEST_F(OrderEntry, AnotherDocumentAsksForUnsavedChangesAndLeavesThisOne) {
+  orders::OrderSession s;
+  orders::start_new_document(s);
+  ASSERT_EQ(orders::choose_document(s, false), orders::DOCUMENT_NEW);
+  std::string text = "000100AK" + padded("Kopf", 70);
+  ASSERT_EQ(store::add_variable_record(store::F_AUFTEXT, text.data(), int(text.size())), 0);
+  {
+    Script k({'N', ENTER});
+    EXPECT_EQ(orders::act_on_lines_command(s, orders::LINES_LOAD_OTHER), orders::HEADER_TO_LINES);
+  }
+  EXPECT_TRUE(s.number_chosen);
+  // "J": this one is left (its text goes), the header offers the next number.
+  std::vector<std::string> shots;
+  {
+    Script k({'J', ENTER, SNAP, ESC});
+    EXPECT_EQ(orders::act_on_lines_command(s, orders::LINES_LOAD_OTHER), orders::HEADER_LEAVE);
+    shots = k.snapshots;
+  }
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(cells(shots[0], 2, 18, 6), "000101");
+  std::vector<uint8_t> rec(store::WORK_RECORD_SIZE);
+  EXPECT_EQ(store::read_equal(store::key_number(store::F_AUFTEXT, 1), "000100AK", rec.data()), store::ERR_NOT_FOUND);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include "orders/header_screen.h"
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 
 #include "orders/header_customer.h"
+#include "orders/order_delete_screen.h"
 #include "orders/order_document_flow.h"
 #include "orders/order_parameters.h"
 #include "orders_fixture.h"
@@ -25,6 +28,7 @@ using orders::OrderSession;
 
 constexpr int SHIFT_F10 = ext(platform::SCAN_SHIFT_F1 + 9);
 constexpr int F5_KEY = ext(platform::SCAN_F5);
+constexpr int F9 = ext(platform::SCAN_F9);
 
 class OrderHeaderScreen : public OrdersTest {
  protected:
@@ -168,6 +172,71 @@ TEST_F(OrderHeaderScreen, TheNumberLoadsWhatIsStoredAndOtherwiseStartsANewDocume
   orders::leave_document(s);
 }
 
+TEST_F(OrderHeaderScreen, F7LoadsAStoredDocumentAndF9StartsANewOneFromIt) {
+  OrderDocument d = document("000050", {article_line("KABEL", 3)});
+  fill_text(d.header.site_name, 40, "Schule");
+  fill_text(d.header.invoice_number, 6, "900001");
+  fill_text(d.header.reference1, 20, "Bestellung 7");
+  ASSERT_EQ(documents::save_order(d), 0);
+
+  orders::start_new_document(s);
+  run(std::vector<int>{F7} + typed("000050") + std::vector<int>{ENTER, ENTER, F5_KEY});
+  EXPECT_EQ(calc::field_text(s.doc.header.order_number, 6), "000050");
+  EXPECT_TRUE(s.stored);
+  EXPECT_EQ(s.doc.lines.size(), 2u);
+  orders::leave_document(s);
+
+  orders::start_new_document(s);
+  run(std::vector<int>{F9} + typed("000050") + std::vector<int>{ENTER, ENTER, F5_KEY});
+  EXPECT_EQ(calc::field_text(s.doc.header.order_number, 6), "000100");  // the next free number
+  EXPECT_FALSE(s.stored);
+  EXPECT_EQ(site_name(), padded("Schule", 40));
+  EXPECT_EQ(calc::field_text(s.doc.header.invoice_number, 6), "      ");
+  EXPECT_EQ(calc::field_text(s.doc.header.reference1, 20), std::string(20, ' '));
+  EXPECT_EQ(s.doc.lines.size(), 1u);
+  EXPECT_EQ(counter(), "000101");
+  orders::leave_document(s);
+  OrderDocument old;
+  ASSERT_EQ(documents::load_order(old, "000050"), 0);  // the stored one stays as it was
+  EXPECT_EQ(calc::field_text(old.header.invoice_number, 6), "900001");
+}
+
+TEST_F(OrderHeaderScreen, ThePlannersAreChosenAndTheParametersEdited) {
+  add_customer("00020", "Herrn", "Otto", "Ingenieurbuero Plan");
+  orders::start_new_document(s);
+  calc::OrderHeader& h = s.doc.header;
+  // A typed number shows its customer; F1 stores it, ESC keeps the old.
+  std::vector<std::string> shots;
+  {
+    Script k(typed("00020") + std::vector<int>{ENTER, SNAP, F1});
+    EXPECT_TRUE(orders::select_planner(h, orders::PLANNER_ENGINEER));
+    shots = k.snapshots;
+  }
+  EXPECT_EQ(calc::field_text(h.engineer_number, 5), "00020");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NE(shots[0].find("Ingenieurbuero Plan"), std::string::npos) << shots[0];
+  {
+    Script k(typed("00020") + std::vector<int>{ENTER, ESC});
+    EXPECT_FALSE(orders::select_planner(h, orders::PLANNER_ARCHITECT));
+  }
+  EXPECT_EQ(calc::field_text(h.architect_number, 5), "     ");
+  // The parameter window: the fourteen fields in their order.
+  h.changed = false;
+  {
+    std::vector<int> keys{ENTER, ENTER, ENTER, ENTER};  // planners and codes as they are
+    keys = keys + typed("3") + std::vector<int>{ENTER} + typed("14") + std::vector<int>{ENTER, ENTER} +
+           typed("250") + std::vector<int>{ENTER} + typed("Buergschaft") + std::vector<int>{F1};
+    Script k(keys);
+    orders::edit_order_parameters(h);
+  }
+  EXPECT_EQ(ui::window_depth(), 0);
+  EXPECT_DOUBLE_EQ(h.cash_discount_percent, 3);
+  EXPECT_EQ(h.cash_discount_days, 14);
+  EXPECT_DOUBLE_EQ(h.parameters[0], 250);
+  EXPECT_EQ(calc::field_text(h.payment_text, 20), padded("Buergschaft", 20));
+  EXPECT_TRUE(h.changed);
+}
+
 TEST_F(OrderHeaderScreen, TravelTimeOf240MinutesOrMoreIsRefused) {
   orders::start_new_document(s);
   s.doc.header.travel_minutes = 30;
@@ -276,6 +345,20 @@ TEST_F(OrderHeaderScreen, LeavingTakesOnlyTheDocumentsOwnTextsAndAddedJumboRecor
   orders::leave_document(s);
   EXPECT_TRUE(text_exists("000200AK"));
   EXPECT_EQ(jumbo_records_of("000200"), (std::vector<int16_t>{1}));
+}
+
+TEST(OrderHeaderHelp, EveryFieldWindowAndItemHasItsText) {
+  std::ifstream in(testenv::delivered_dir() / "HILFE.TXT", std::ios::binary);
+  std::set<unsigned> numbers;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '@') numbers.insert(unsigned(std::stoul(line.substr(1))));
+  ASSERT_FALSE(numbers.empty());
+  std::vector<unsigned> wanted = {orders::HELP_PLANNER + orders::PLANNER_ENGINEER,
+                                  orders::HELP_PLANNER + orders::PLANNER_ARCHITECT, orders::HELP_DELETE_ORDER};
+  for (unsigned f = 0; f < unsigned(orders::HEADER_FIELDS); ++f) wanted.push_back(orders::HELP_HEADER_FIELDS + f);
+  for (unsigned f = 0; f < 14; ++f) wanted.push_back(orders::HELP_PARAMETER_FIELDS + f);
+  for (unsigned item = 6; item <= 10; ++item) wanted.push_back(orders::HELP_HEADER_FUNCTIONS + 100 * item);
+  for (unsigned n : wanted) EXPECT_TRUE(numbers.count(n)) << n;
 }
 
 }  // namespace
