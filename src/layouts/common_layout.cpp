@@ -19,19 +19,6 @@ namespace {
 
 namespace A = slots::aparams;
 
-constexpr int KEY_ESCAPE = 27;
-
-// A key waiting and it is ESC: the question whether to stop.
-bool escape_ends_printout() {
-  if (!ui::key_available()) return false;
-  int k = ui::read_key();
-  if (k == 0) {
-    (void)ui::read_key();  // the scan code of a function key: not ESC
-    return false;
-  }
-  if (k != KEY_ESCAPE) return false;
-  return ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
-}
 
 bool long_texts_in(int16_t kind) {
   switch (kind) {
@@ -156,7 +143,7 @@ int print_order_document(calc::OrderHeader& order, int16_t kind, const std::vect
     if (run.page_check(0)) settle_page_number(run);
     if (!(leading_page_number && i == first)) print_position(run, line);
     settle_page_number(run);
-    if (!run.silent && escape_ends_printout()) return DOCUMENT_NOT_PRINTED;
+    if (!run.silent && print::escape_ends_printout()) return DOCUMENT_NOT_PRINTED;
   }
   print_totals_block(run);
   result.completed = true;

@@ -8,6 +8,7 @@
 #include "lists/list_types.h"
 #include "master/record_lookup.h"
 #include "print/output_sink.h"
+#include "print/print_engine.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "ui/box_scope.h"
@@ -19,7 +20,6 @@
 namespace lists {
 namespace {
 
-constexpr int KEY_ESCAPE = 27;
 
 const char* const ORDER_MENU[] = {"Sortierung", "Nach    Nummer     sortiert", "Nach Name/Bezeich. sortiert"};
 
@@ -184,17 +184,6 @@ void notice(const std::string& text) {
 
 }  // namespace
 
-bool escape_ends_output() {
-  if (!ui::key_available()) return false;
-  int k = ui::read_key();
-  if (k == 0) {
-    (void)ui::read_key();  // the scan code of a function key: not ESC
-    return false;
-  }
-  if (k != KEY_ESCAPE) return false;
-  return ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
-}
-
 bool runs_list(int type) {
   ListDefinition l;
   return list_definition(type, l);
@@ -232,7 +221,7 @@ void run_list(int type) {
     ui::set_cursor(2, 1);
     ui::print_at_cursor("   %8ld Datens\x84tze", records);
   };
-  control.stop_requested = escape_ends_output;
+  control.stop_requested = print::escape_ends_printout;
   // A failed delivery has been told by the device dialog already.
   (void)run_list_output(list, selection, control);
 }

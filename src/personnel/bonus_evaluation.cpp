@@ -86,7 +86,7 @@ int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, doubl
       std::snprintf(text, sizeof text, "%71s%9.2f %9.2f", "", labour, value);
     }
     body(h, ps, text);
-    if (lists::escape_ends_output()) {
+    if (print::escape_ends_printout()) {
       print::print_text("\n\f");
       target = calc::round_cents(h.net_total);
       return 1;

@@ -7,6 +7,8 @@
 #include "slots/aparams.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
+#include "ui/input.h"
+#include "ui/messages.h"
 
 namespace print {
 
@@ -90,6 +92,16 @@ std::string trimmed_field(const char* src, size_t width) {
   std::string s = field(src, width);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
+}
+
+bool escape_ends_printout() {
+  if (!ui::key_available()) return false;
+  const int k = ui::read_key();
+  if (k == 0) {
+    (void)ui::read_key();  // the scan code of a function key: not ESC
+    return false;
+  }
+  return k == 27 && ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
 }
 
 }  // namespace print

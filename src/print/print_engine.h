@@ -36,6 +36,10 @@ int select_screen(const JobTitle& title = {});
 // selects printer 1 again. PRINT_OK, PRINT_CANCELLED or PRINT_FAILED.
 int finish_printout(bool completed = true);
 
+// While a printout runs: a key waiting is ESC and " Ausdruck beenden
+// (J/N) : " is answered "J". Other keys are taken and ignored.
+bool escape_ends_printout();
+
 void send_printer_control(int code);
 void print_spaces(int n);
 void print_newlines(int n);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "lists/list_menu.h"
+#include "print/print_engine.h"
 #include "lists/report_dialog.h"
 #include "platform/cp437.h"
 #include "platform/dates.h"
@@ -244,7 +244,7 @@ void booking_file_menu() {
       ui::set_cursor(1, 1);
       ui::write_text("Sie den Datei-Druck abbrechen");
     }
-    r = export_bookings(sel, how, lists::escape_ends_output);
+    r = export_bookings(sel, how, print::escape_ends_printout);
   }
   if (r.failed) {
     (void)ui::show_error_text(r.error.c_str());

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "print/print_engine.h"
 #include "lists/list_menu.h"
 #include "lists/list_walk.h"
 #include "lists/report_run.h"
-#include "print/print_engine.h"
 #include "slots/akunden.h"
 #include "slots/arebu.h"
 #include "store/dictionary.h"
@@ -131,7 +131,7 @@ void print_reminders() {
       ui::set_cursor(1, 1);
       ui::write_text("   Sie den Druck abbrechen   ");
     }
-    run = print_reminder_letters(customers, letter, lists::escape_ends_output);
+    run = print_reminder_letters(customers, letter, print::escape_ends_printout);
   }
   if (run.letters == 0) {
     (void)print::finish_printout(false);  // nothing printed: no empty job
