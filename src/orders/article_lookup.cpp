@@ -392,7 +392,7 @@ bool offer_customer_price(const OrderHeader& h, OrderLine& line) {
   const double material = store::get_double(store::F_KUNPREIS, KP::MATERIALPREIS);
   const double labour = store::get_double(store::F_KUNPREIS, KP::LOHNPREIS);
   char question[96];
-  std::snprintf(question, sizeof question, "Kundenpreis vom %8.8s : %8.2f DM übernehmen (J/N) ? "_cp,
+  std::snprintf(question, sizeof question, store::currency_in("Kundenpreis vom %8.8s : %8.2f DM übernehmen (J/N) ? "_cp).c_str(),
                 text_field(store::F_KUNPREIS, KP::DATUM), material + labour);
   if (ui::ask_yes_no(question, ' ') != 'J') return false;
   line.material_price = ui::checked_float(material);

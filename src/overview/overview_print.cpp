@@ -1,6 +1,7 @@
 // The printed post-calculation: both columns side by side.
 #include "overview/overview_figures.h"
 #include "platform/cp437.h"
+#include "print/amounts.h"
 #include "print/print_engine.h"
 
 namespace overview {
@@ -16,11 +17,11 @@ constexpr char SINGLE_RULE = char(0xC4);
 
 void amounts(const char* format, double quoted, double measured) {
   print::print_spaces(5);
-  print::print_formatted(format, quoted, measured);
+  print::print_formatted(print::currency_in(format).c_str(), quoted, measured);
 }
 void gains(const char* format, double qg, double qm, double mg, double mm) {
   print::print_spaces(5);
-  print::print_formatted(format, qg, qm, mg, mm);
+  print::print_formatted(print::currency_in(format).c_str(), qg, qm, mg, mm);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "slots/apers.h"
 #include "slots/aufdat.h"
 #include "slots/aufkalk.h"
+#include "store/company_settings.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
 #include "store/file_table.h"
@@ -159,7 +160,7 @@ void show_staff(const Sheet& s) {
     ui::set_cursor(NAME_ROW, NAME_COL);
     ui::write_text_n(name.c_str(), 30);
     ui::set_cursor(NAME_ROW, WAGE_COL);
-    ui::print_at_cursor("Stundenlohn %8.2f DM", wage);
+    ui::print_at_cursor(store::currency_in("Stundenlohn%8.2f DM").c_str(), wage);  // fits the row with a 3-letter label
   }
   for (int d = 0; d < TIME_DAYS; ++d) show_day(s, d);
   show_sums(s);

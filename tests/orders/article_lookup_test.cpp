@@ -169,7 +169,7 @@ TEST_F(ArticleLookup, CustomerPriceTakenOnlyWhenConfirmed) {
     }
     const OrderLine& l = s.doc.lines[0];
     ASSERT_EQ(shots.size(), 1u);
-    EXPECT_NE(shots[0].find("Kundenpreis vom 01.04.90 :    15.50 DM übernehmen (J/N) ?"),
+    EXPECT_NE(shots[0].find("Kundenpreis vom 01.04.90 :    15.50 EUR übernehmen (J/N) ?"),
               std::string::npos);
     EXPECT_EQ(l.price_mode, c.mode) << c.answer;
     if (c.answer == 'J') {

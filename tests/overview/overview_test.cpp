@@ -281,7 +281,7 @@ TEST_F(StoredOverview, TheScreenShowsTheFiguresF1PrintsAndEscEnds) {
   EXPECT_NE(printed.find("     Baustellen Kalkulation   (Nachkalkulation)     vom 05.05.90\r\n"), std::string::npos)
       << printed;
   EXPECT_NE(printed.find("     Auftr.-Nr. : 000500\r\n"), std::string::npos);
-  EXPECT_NE(printed.find("     Lohn - Kosten           300.00 DM                   360.00 DM         \r\n"),
+  EXPECT_NE(printed.find("     Lohn - Kosten           300.00 EUR                  360.00 EUR        \r\n"),
             std::string::npos)
       << printed;
   EXPECT_NE(printed.find("     Deckungsbeitr\x84ge"), std::string::npos);
