@@ -151,10 +151,11 @@ void record_from_header(OrderHeader& h) {
     store::set_text(F_AUFDAT, f.slot, std::string_view(f.text, size_t(f.width)));
   for (const NumberField& f : number_fields(h)) set_number(f.slot, *f.value);
   for (const CounterField& f : counter_fields(h)) store::set_int16(F_AUFDAT, f.slot, *f.value);
-  // The print state: kept for invoices and cancellations, else quotation
-  // until the document has an invoice number.
+  // The print state: kept for every invoice kind and cancellation (the
+  // invoice run books stock by it), else quotation until the document
+  // has an invoice number.
   uint8_t* state = store::field_ptr(F_AUFDAT, A::STATUS);
-  if (state && *state != 'R' && *state != 'S')
+  if (state && !std::memchr("RLTGSU", *state, 6))
     *state = uint8_t(h.invoice_number[0] >= '0' && h.invoice_number[0] <= '9' ? 'B' : 'A');
   if (state) h.state = char(*state);
 }

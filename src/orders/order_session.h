@@ -68,6 +68,9 @@ struct OrderSession {
   size_t top = 0;      // the line shown in the first row
   int column = 0;      // 0 first column, 1 quantity, 2 unit price, 3 position text
   bool stored = false; // the document exists in aufdat (was loaded or saved)
+  // The document's number is settled (loaded, or accepted as new): the
+  // header screen no longer offers the number field.
+  bool number_chosen = false;
   // Jumbo composition records of aufjum this document had when it was
   // loaded or last saved; leaving deletes the ones added beyond them.
   int saved_jumbo_records = 0;

@@ -4,6 +4,7 @@
 
 #include "calc/money.h"
 #include "platform/cp437.h"
+#include "print/amounts.h"
 #include "print/form_files.h"
 #include "print/print_engine.h"
 #include "print/printer_controls.h"
@@ -36,10 +37,14 @@ std::string order_number_text(const calc::OrderHeader& order) {
   return formatted(" - Nr. %2.2s/%4.4s", field(order.order_number, 2).c_str(), field(order.order_number + 2, 4).c_str());
 }
 
-// " - Nr. 12/05/3456": the invoice number with the month of the print date.
-std::string invoice_number_text(const calc::OrderHeader& order) {
+// " - Nr. 12/05/3456": the invoice number with the month of the print date;
+// a cancellation carries the month of the invoice it cancels (its invoice
+// date), so both show the same number.
+std::string invoice_number_text(const calc::OrderHeader& order, bool of_invoice_date = false) {
   if (parameter_flag(slots::aparams::DRUCK_RECHNUNGSNR) == 'N') return {};
-  const std::string& date = print_engine().print_date;
+  const std::string date = of_invoice_date && !field_blank(order.reference_date2)
+                               ? std::string(order.reference_date2, 8)
+                               : print_engine().print_date;
   return formatted(" - Nr. %2.2s/%2.2s/%4.4s", field(order.invoice_number, 2).c_str(),
                    date.size() >= 5 ? date.substr(3, 2).c_str() : "  ", field(order.invoice_number + 2, 4).c_str());
 }
@@ -173,7 +178,7 @@ void print_hours_carry(const calc::OrderHeader& order, PageState& ps, const std:
   print_spaces(21);
   print_text(lead);
   print_text(parameter_flag(slots::aparams::UEBERTRAG_STUNDEN) == 'N' ? std::string(14, ' ') : hours_text(minutes));
-  if (parameter_flag(slots::aparams::UEBERTRAG_BETRAEGE) != 'N') print_formatted(" %10.2f DM", amount);
+  if (parameter_flag(slots::aparams::UEBERTRAG_BETRAEGE) != 'N') print_text(" " + money_text(amount));
   send_printer_control(control::LINE_END);
   print_newlines(1);
   ++ps.line_no;
@@ -200,23 +205,23 @@ void print_brought_forward(const calc::OrderHeader& order, PageState& ps) {
                       t);
   } else if (ps.kind == kind::BLANK_FORM) {
     if (t != 0) {
-      carry_lead(ps, formatted("Übertrag von Titel %02d ----->                            _______,__ DM"_cp, t), 2);
+      carry_lead(ps, formatted("Übertrag von Titel %02d ----->                            _______,__ %s"_cp, t, currency().c_str()), 2);
     } else {
       print_newlines(1);
       ++ps.line_no;
-      carry_lead(ps, formatted("Übertrag von Seite %02d ----->                            _______,__ DM"_cp, previous),
+      carry_lead(ps, formatted("Übertrag von Seite %02d ----->                            _______,__ %s"_cp, previous, currency().c_str()),
                  2);
     }
   } else if (!lump_sum_set(order)) {
     if (t != 0 && title_amount(order, t) != 0.0)
       carry_lead(ps,
-                 formatted("Übertrag von Titel %02d ----->                            %10.2f DM"_cp, t,
-                           calc::round_cents(title_amount(order, t))),
+                 formatted("Übertrag von Titel %02d ----->                            %s"_cp, t,
+                           money_text(calc::round_cents(title_amount(order, t))).c_str()),
                  2);
     else if (t == 0 && order.net_total != 0.0)
       carry_lead(ps,
-                 formatted("Übertrag von Seite %02d ----->                            %10.2f DM"_cp, previous,
-                           order.net_total),
+                 formatted("Übertrag von Seite %02d ----->                            %s"_cp, previous,
+                           money_text(order.net_total).c_str()),
                  2);
   }
 }
@@ -237,7 +242,7 @@ void carry_amount_line(PageState& ps, bool with_amount, double amount) {
   send_printer_control(control::LINE_START);
   print_spaces(21);
   if (with_amount)
-    print_formatted("Übertrag auf Seite %3d  ----->                          %10.2f DM"_cp, ps.page_no + 1, amount);
+    print_formatted("Übertrag auf Seite %3d  ----->                          %s"_cp, ps.page_no + 1, money_text(amount).c_str());
   print_newlines(1);
   ++ps.line_no;
 }
@@ -252,7 +257,7 @@ void blank_form_carry(PageState& ps) {
   print_margin();
   send_printer_control(control::LINE_START);
   print_spaces(21);
-  print_text("Übertrag   ----->                                       _______,__ DM"_cp);
+  print_text("Übertrag   ----->                                       _______,__ "_cp + currency());
   print_newlines(1);
   ++ps.line_no;
 }
@@ -311,7 +316,7 @@ std::string document_title(const calc::OrderHeader& order, const PageState& ps) 
     case kind::INVOICE:
     case kind::REPAIR_INVOICE:
     case kind::DELIVERY_INVOICE: return "Rechnung" + invoice_number_text(order);
-    case kind::CANCELLATION: return "STORNO" + invoice_number_text(order);
+    case kind::CANCELLATION: return "STORNO" + invoice_number_text(order, true);
     case kind::DELIVERY_NOTE:
     case kind::DELIVERY_NOTE_2: return "Lieferschein" + order_number_text(order);
     case kind::PRE_CALCULATION: return "Vorkalkulation" + order_number_text(order);

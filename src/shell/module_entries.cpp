@@ -7,11 +7,14 @@
 
 #include "articles/article_tools.h"
 #include "articles/stock_movements.h"
+#include "invoicing/print_batch.h"
+#include "invoicing/print_screen.h"
 #include "lists/list_menu.h"
 #include "lists/report_dialog.h"
 #include "master/master_editor.h"
 #include "master/single_record.h"
 #include "master/text_files.h"
+#include "orders/order_delete_screen.h"
 #include "platform/cp437.h"
 #include "print/aufmass_spool.h"
 #include "receivables/dunning.h"
@@ -74,8 +77,8 @@ void module_not_in_this_build() {
 void enter_orders(int) { module_not_in_this_build(); }
 void enter_measurements(int) { module_not_in_this_build(); }
 void enter_invoices(int) { module_not_in_this_build(); }
-void print_single_document(int) { module_not_in_this_build(); }
-void print_batch(int) { module_not_in_this_build(); }
+void print_single_document(int kind) { invoicing::print_single_document(kind); }  // 99: the order deletion screen
+void print_batch(int kind) { invoicing::print_batch(kind); }
 void print_deposit_request(int) { module_not_in_this_build(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
 void order_overview() { module_not_in_this_build(); }

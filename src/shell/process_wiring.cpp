@@ -2,6 +2,8 @@
 
 #include "calc/order_calculation.h"
 #include "documents/order_store.h"
+#include "invoicing/invoicing_state.h"
+#include "layouts/document_print.h"
 #include "master/record_lookup.h"
 #include "master/single_record.h"
 #include "master/text_editor.h"
@@ -75,6 +77,8 @@ void wire_module_hooks() {
   // Loaded lines are priced in restore mode by the calculation core (the
   // save sums through the core itself).
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
+  // The invoice run numbers and records what the document printer prints.
+  invoicing::install_print_hooks();
 }
 
 void reset_process_state() {
@@ -83,6 +87,8 @@ void reset_process_state() {
   reset_status_line();
   tools::reset_tools_state();
   documents::reset_order_store_state();
+  invoicing::reset_invoicing_state();
+  layouts::reset_document_print_state();
   print::reset_print_state();
   print::reset_print_engine();
   master::reset_single_record_hooks();

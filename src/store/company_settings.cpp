@@ -41,4 +41,11 @@ void derive_company_settings() {
   s.invoice_entry_flag = switch_on(slots::aparams::RECHNUNG_SCHALTER) ? 0 : 1;
 }
 
+std::string currency_label() {
+  std::string label = get_trimmed(F_APARAMS, slots::aparams::WAEHRUNG);
+  return label.empty() ? std::string("EUR") : label;
+}
+
+bool decimal_comma() { return switch_on(slots::aparams::DEZIMALKOMMA); }
+
 }  // namespace store

@@ -2,6 +2,8 @@
 // Settings the whole program takes from the company parameter record
 // (aparams). Derived at start-up and again after the parameters or text
 // assignments were edited.
+#include <string>
+
 namespace store {
 
 struct CompanySettings {
@@ -19,5 +21,15 @@ void reset_company_settings();
 
 // Reads the parameter slots from the working record of aparams.
 void derive_company_settings();
+
+// The currency label that amounts on screens and documents carry, from
+// the working record of aparams: what the company entered, "EUR" when it
+// is blank (companies from before the parameter existed, and none ever
+// keeps amounts in another currency without saying so).
+std::string currency_label();
+// Whether printed documents show amounts with a decimal comma: only when
+// the company switched it on ("J"; a new company starts with it), so a
+// company from before the switch existed prints as it always did.
+bool decimal_comma();
 
 }  // namespace store

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "platform/cp437.h"
@@ -408,25 +409,35 @@ bool number_in_use(const NumberInUse& in_use, long v, int& error) {
 
 }  // namespace
 
+namespace {
+
+// The first free number from the counter on, under its lock (taken by
+// lock_counter). 0, or the result that gives nothing out.
+int first_free_number(const uint8_t* counter, const NumberInUse& in_use, long& v) {
+  int rc = 0;
+  if (!counter_value(counter, 6, v)) return NUMBER_COUNTER_DAMAGED;
+  if (v == 0) v = 1;  // a counter never set starts at 1
+  while (rc == 0 && v <= LAST_RUNNING_NUMBER && number_in_use(in_use, v, rc)) ++v;
+  if (rc == 0 && v > LAST_RUNNING_NUMBER) rc = NUMBER_RANGE_EXHAUSTED;
+  return rc;
+}
+
+// Nothing is written: the counter stays as it is, and its lock goes.
+int give_up_counter(int rc) {
+  unlock_counter_record(F_APARAMS);
+  record_access().number_allocation = false;
+  return rc;
+}
+
+}  // namespace
+
 int take_free_running_number(int slot, const NumberInUse& in_use, char* out) {
   out[0] = 0;
   int rc = 0;
   uint8_t* p = lock_counter(slot, rc);
   if (!p) return rc;
   long v = 0;
-  if (!counter_value(p, 6, v)) {
-    rc = NUMBER_COUNTER_DAMAGED;
-  } else {
-    if (v == 0) v = 1;  // a counter never set starts at 1
-    while (rc == 0 && v <= LAST_RUNNING_NUMBER && number_in_use(in_use, v, rc)) ++v;
-    if (rc == 0 && v > LAST_RUNNING_NUMBER) rc = NUMBER_RANGE_EXHAUSTED;
-  }
-  if (rc != 0) {
-    // Nothing is written: the counter stays as it is, and its lock goes.
-    unlock_counter_record(F_APARAMS);
-    record_access().number_allocation = false;
-    return rc;
-  }
+  if ((rc = first_free_number(p, in_use, v)) != 0) return give_up_counter(rc);
   char number[7];
   number_text(v, number);
   char next[7];
@@ -435,6 +446,42 @@ int take_free_running_number(int slot, const NumberInUse& in_use, char* out) {
   rc = store_counter();
   if (rc == 0) std::memcpy(out, number, 7);
   return rc;
+}
+
+int take_free_running_number(int slot, const NumberInUse& in_use, char* out,
+                             const std::function<int(const char* number)>& store_with) {
+  out[0] = 0;
+  int rc = 0;
+  uint8_t* p = lock_counter(slot, rc);
+  if (!p) return rc;
+  long v = 0;
+  if ((rc = first_free_number(p, in_use, v)) != 0) return give_up_counter(rc);
+  char number[7], next[7];
+  number_text(v, number);
+  number_text(v + 1, next);
+  if ((rc = begin_batch()) != 0) return give_up_counter(rc);
+  // The counter goes into the record as stored now: what others changed
+  // in the other parameters stays.
+  // (Its own copy: store_with may save records through fresh_copy.)
+  std::vector<uint8_t> fresh(WORK_RECORD_SIZE);
+  const long offset = p - record_of(F_APARAMS);
+  if (read_at(F_APARAMS, SINGLE_RECORD_POSITION, fresh.data()) != 0)
+    std::memcpy(fresh.data(), record_of(F_APARAMS), WORK_RECORD_SIZE);
+  std::memcpy(fresh.data() + offset, next, 6);
+  rc = write_at(F_APARAMS, SINGLE_RECORD_POSITION, fresh.data());
+  if (rc == 0) rc = store_with(number);
+  if (rc != 0) {
+    (void)cancel_batch();  // undoes the counter and whatever store_with wrote; the result tells why
+    return give_up_counter(rc);
+  }
+  rc = end_batch();
+  if (rc == 0) {
+    std::memcpy(record_of(F_APARAMS), fresh.data(), WORK_RECORD_SIZE);
+    take_before_image(F_APARAMS);
+    std::memcpy(out, number, 7);
+    (void)flush_disk_buffers();  // committed already; a failing checkpoint is told by the next write
+  }
+  return give_up_counter(rc);
 }
 
 const char* running_number_message(int result) {

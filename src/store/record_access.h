@@ -4,6 +4,7 @@
 // (company parameters, text assignments) whose record lies at position
 // 1024, and running numbers taken under the record lock.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "store/dictionary.h"
@@ -121,6 +122,13 @@ struct NumberInUse {
 // NUMBER_COUNTER_DAMAGED or NUMBER_RANGE_EXHAUSTED (999999 is never given
 // out, nor is anything above it) change nothing; so does a store error.
 [[nodiscard]] int take_free_running_number(int slot, const NumberInUse& in_use, char* out);
+// The same, and `store_with`, given the number, writes what it is given
+// to in the one transaction that also sets the counter past it: both are
+// on file or neither (no number lost to a crash in between, none given
+// twice). A result other than 0 from it gives nothing out and is
+// returned. Not inside a batch of the caller's.
+[[nodiscard]] int take_free_running_number(int slot, const NumberInUse& in_use, char* out,
+                                           const std::function<int(const char* number)>& store_with);
 // The message for NUMBER_RANGE_EXHAUSTED / NUMBER_COUNTER_DAMAGED (in the
 // program's code page), "" for other results.
 [[nodiscard]] const char* running_number_message(int result);

@@ -64,10 +64,11 @@ TEST_F(PageTest, CarryOverFiguresAsPrinted) {
   ps.carry_over = 1;
   ps.line_no = ps.page_length;
   std::string bytes = printed([&] { (void)print::check_page_break(order, ps, 1); });
-  // The title sum rounded to cents, in both lines.
-  EXPECT_NE(bytes.find(std::string("Übertrag auf Seite   2  ----->                              150.46 DM"_cp) + "\r\n"),
+  // The title sum rounded to cents, in both lines; a company that left the
+  // currency blank (one from before it could be set) prints EUR.
+  EXPECT_NE(bytes.find(std::string("Übertrag auf Seite   2  ----->                              150.46 EUR"_cp) + "\r\n"),
             std::string::npos);
-  EXPECT_NE(bytes.find("Übertrag von Titel 01 ----->                                150.46 DM"_cp), std::string::npos);
+  EXPECT_NE(bytes.find("Übertrag von Titel 01 ----->                                150.46 EUR"_cp), std::string::npos);
   EXPECT_EQ(lines_of(bytes).size(), 3u + 6u + 2u + 1u);  // break, head, brought forward and its blank line, the end
 }
 

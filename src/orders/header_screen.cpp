@@ -1,0 +1,346 @@
+// The header screen: 26 fields in a fixed order, the customer lookup with
+// the offer to enter a missing customer, the site derived from the
+// customer, the choice of the document on the number field, and the keys
+// that lead to the lines, the texts, the planners and the parameters.
+#include "orders/header_screen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "documents/order_search.h"
+#include "master/master_editor.h"
+#include "orders/document_texts.h"
+#include "orders/field_snapshot.h"
+#include "orders/header_customer.h"
+#include "orders/order_document_flow.h"
+#include "orders/order_parameters.h"
+#include "platform/cp437.h"
+#include "slots/akunden.h"
+#include "store/dictionary.h"
+#include "store/file_table.h"
+#include "store/keyed_store.h"
+#include "store/record_access.h"
+#include "tools/customer_lookup.h"
+#include "tools/tools.h"
+#include "ui/global_keys.h"
+#include "ui/input.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace orders {
+
+namespace {
+
+using calc::OrderHeader;
+
+constexpr int NUMBER_FIELD = 0, CUSTOMER_FIELD = 1, SEARCH_FIELD = 2, SALUTATION_FIELD = 3;
+constexpr int NUMBERING_FIELD = 24, TRAVEL_FIELD = 25, LUMP_FLAG_FIELD = 23;
+constexpr int AFTER_MISSING_CUSTOMER = 4;
+constexpr int SEARCH_TEXT_WIDTH = 10;
+
+constexpr const char* CUSTOMER_MISSING = "Kunde nicht vorhanden, neu erfassen (J/N) ? : ";
+constexpr const char* REALLY_LEAVE = " wirklich beenden (J/N) : ";
+constexpr const char* TRAVEL_REFUSED = "Fahrzeit nur von 0 bis 239 Minuten möglich !"_cp;
+
+struct Field {
+  int row, col;
+  ui::FieldKind type;
+  int width, decimals;
+  void* data;
+};
+
+// The fields in the order they are visited; places as on screen 200.
+std::vector<Field> fields_of(OrderHeader& h, char* search_text) {
+  using ui::FIELD_TEXT, ui::FIELD_UPPER, ui::FIELD_DOUBLE, ui::FIELD_INT, ui::FIELD_DATE;
+  return {
+      {2, 18, FIELD_UPPER, 6, 0, h.order_number},
+      {2, 42, FIELD_UPPER, 5, 0, h.customer_number},
+      {2, 66, FIELD_UPPER, SEARCH_TEXT_WIDTH, 0, search_text},
+      {4, 18, FIELD_TEXT, 15, 0, h.salutation},
+      {4, 48, FIELD_TEXT, 20, 0, h.first_name},
+      {5, 18, FIELD_TEXT, 40, 0, h.address_lines[0]},
+      {6, 18, FIELD_TEXT, 40, 0, h.address_lines[1]},
+      {7, 18, FIELD_TEXT, 40, 0, h.address_lines[2]},
+      {8, 18, FIELD_TEXT, 40, 0, h.address_lines[3]},
+      {10, 18, FIELD_TEXT, 40, 0, h.site_name},
+      {11, 18, FIELD_TEXT, 40, 0, h.site_lines[0]},
+      {12, 18, FIELD_TEXT, 40, 0, h.site_lines[1]},
+      {13, 18, FIELD_TEXT, 40, 0, h.site_lines[2]},
+      {14, 18, FIELD_TEXT, 40, 0, h.site_text},
+      {16, 18, FIELD_TEXT, 20, 0, h.reference1},
+      {16, 58, FIELD_DATE, 8, 0, h.reference_date1},
+      {17, 18, FIELD_TEXT, 20, 0, h.reference2},
+      {17, 58, FIELD_DATE, 8, 0, h.reference_date2},
+      {19, 18, FIELD_DOUBLE, 6, 2, &h.vat_percent},
+      {19, 46, FIELD_DOUBLE, 6, 2, &h.cash_discount_percent},
+      {19, 72, FIELD_INT, 3, 0, &h.cash_discount_days},
+      {20, 18, FIELD_DOUBLE, 6, 2, &h.discount_percent},
+      {20, 46, FIELD_DOUBLE, 6, 2, &h.labour_overhead_percent},
+      {21, 18, FIELD_UPPER, 1, 0, &h.lump_sum_flag},
+      {21, 46, FIELD_UPPER, 1, 0, &h.numbering_mode},
+      {20, 72, FIELD_DOUBLE, 6, 2, &h.travel_minutes},
+  };
+}
+
+void field_colours() { ui::set_colours(0, 3); }
+void text_colours() { ui::set_colours(0, 7); }
+
+void draw_value(const Field& f) {
+  field_colours();
+  ui::set_cursor(f.row, f.col);
+  switch (f.type) {
+    case ui::FIELD_DOUBLE: ui::print_at_cursor("%*.*f", f.width, f.decimals, *static_cast<double*>(f.data)); break;
+    case ui::FIELD_INT: ui::print_at_cursor("%*d", f.width, int(*static_cast<int16_t*>(f.data))); break;
+    default: {
+      const char* text = static_cast<const char*>(f.data);
+      for (int i = 0; i < f.width; ++i) ui::write_char(uint8_t(text[i] < ' ' ? ' ' : text[i]));
+    }
+  }
+  text_colours();
+}
+
+void show_message(const char* text) {
+  ui::set_colours(15, 4);
+  ui::set_cursor(HEADER_MESSAGE_ROW, 0);
+  ui::repeat_char(' ', 80);
+  ui::set_cursor(HEADER_MESSAGE_ROW, 1);
+  ui::write_text(text);
+  text_colours();
+}
+
+void clear_message() {
+  text_colours();
+  ui::set_cursor(HEADER_MESSAGE_ROW, 0);
+  ui::repeat_char(' ', 80);
+}
+
+struct Screen {
+  OrderSession& s;
+  char search_text[SEARCH_TEXT_WIDTH];
+  int field = 0;
+  explicit Screen(OrderSession& session) : s(session) { std::memset(search_text, ' ', sizeof search_text); }
+  OrderHeader& h() { return s.doc.header; }
+  void redraw() {
+    if (!draw_order_header(s)) return;
+    for (const Field& f : fields_of(h(), search_text)) draw_value(f);
+  }
+};
+
+// The customer in the working record of akunden goes into the header.
+void take_customer(Screen& sc) {
+  take_customer_into_header(sc.h(), true);
+  sc.redraw();
+  sc.field = SALUTATION_FIELD;
+}
+
+// The customer number of the header looked up; a missing one may be
+// entered at once.
+void look_up_customer(Screen& sc) {
+  OrderHeader& h = sc.h();
+  store::clear_record(store::F_AKUNDEN);
+  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
+  int rc = tools::find_customer();
+  if (rc == 0) return take_customer(sc);
+  if (rc != store::ERR_NOT_FOUND) {
+    (void)ui::report_file_error(store::F_AKUNDEN);
+    return;
+  }
+  if (ui::ask_yes_no(CUSTOMER_MISSING, 'J') != 'J') {
+    sc.field = SEARCH_FIELD;  // the typed number stays
+    return;
+  }
+  store::clear_record(store::F_AKUNDEN);
+  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
+  master::edit_master_file(store::F_AKUNDEN, store::F_WARTEXT, master::MODE_RECORD);  // as the customer menu item
+  sc.redraw();
+  store::clear_record(store::F_AKUNDEN);
+  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
+  if (tools::find_customer() == 0) return take_customer(sc);
+  ui::sound_tone(50, 10);
+  sc.field = AFTER_MISSING_CUSTOMER;
+}
+
+// The search term (or, with F7 on a blank one, every customer) offered
+// in the customer list.
+void search_customer(Screen& sc, bool list_all) {
+  store::clear_record(store::F_AKUNDEN);
+  store::set_text(store::F_AKUNDEN, slots::akunden::SUCHBEGRIFF, std::string_view(sc.search_text, SEARCH_TEXT_WIDTH));
+  int length = int(calc::field_text(sc.search_text, SEARCH_TEXT_WIDTH).find_last_not_of(' ') + 1);
+  int rc = list_all && length == 0 ? tools::customer_search_dialog()
+                                   : tools::lookup_customer(3, slots::akunden::SUCHBEGRIFF, length);
+  if (rc == 0) return take_customer(sc);
+  if (rc == store::ERR_NOT_FOUND) ui::sound_tone(50, 10);
+  sc.redraw();
+}
+
+// Field 0 left: the number settles the document.
+bool settle_number(Screen& sc, const char* offered) {
+  const bool typed = std::memcmp(offered, sc.h().order_number, 6) != 0;
+  int rc = choose_document(sc.s, typed);
+  sc.redraw();
+  if (rc == DOCUMENT_REFUSED) return false;
+  sc.field = CUSTOMER_FIELD;
+  return true;
+}
+
+// The special functions of the header; the own items' results.
+enum class Own { NONE, TO_LINES, REDRAW };
+Own header_functions(Screen& sc) {
+  const char* const table[] = {
+      "Sonderfunktionen",
+      "Terminkalender bearbeiten",
+      "Taschenrechner einblenden",
+      "Lieferanten wechseln",
+      "Kunden offene Posten anzeigen",
+      "Kunden Informationen",
+      "Kopf-und Fußtexte erfassen / ändern"_cp,
+      "Zu den Auftragspositionen",
+      "Ingenieurbüro erfassen"_cp,
+      "Architekt     erfassen",
+      "Auftragsparameter bearbeiten",
+  };
+  int choice = ui::pull_down_menu(table, 10, 1, 4, 20, ui::MENU_SPECIAL, HELP_HEADER_FUNCTIONS);
+  ui::close_window();
+  switch (choice) {
+    case 1: (void)tools::appointment_calendar("     "); break;
+    case 2: tools::pocket_calculator(nullptr, 0); break;
+    case 3:
+      if (ui::global_functions().change_current_supplier) ui::global_functions().change_current_supplier();
+      break;
+    case 4: tools::customer_open_items(); break;
+    case 5: tools::customer_information(); break;
+    case 6: edit_document_texts(sc.h()); return Own::REDRAW;
+    case 7: return Own::TO_LINES;
+    case 8: select_planner(sc.h(), PLANNER_ENGINEER); return Own::REDRAW;
+    case 9: select_planner(sc.h(), PLANNER_ARCHITECT); return Own::REDRAW;
+    case 10: edit_order_parameters(sc.h()); return Own::REDRAW;
+    default: break;
+  }
+  return Own::NONE;
+}
+
+bool leaves_field(int r) {
+  return r == ui::EDIT_ENTER || r == ui::EDIT_DOWN || r == ui::EDIT_UP || r == ui::EDIT_F5 || r == ui::EDIT_F1 ||
+         r == ui::EDIT_SHIFT_F10;
+}
+
+}  // namespace
+
+bool travel_minutes_valid(double t) { return t >= 0 && t < 240; }
+
+bool draw_order_header(const OrderSession& s) {
+  (void)s;
+  if (ui::show_screen(HEADER_SCREEN, 1) != 0) return false;
+  text_colours();
+  return true;
+}
+
+int edit_order_header(OrderSession& s, int mode) {
+  Screen sc(s);
+  sc.redraw();
+  sc.field = mode == 0 && !s.number_chosen ? NUMBER_FIELD : CUSTOMER_FIELD;
+  for (;;) {
+    if (sc.field == NUMBER_FIELD && s.number_chosen) sc.field = CUSTOMER_FIELD;
+    std::vector<Field> fields = fields_of(sc.h(), sc.search_text);
+    const Field& f = fields[size_t(sc.field)];
+    char offered[6];
+    std::memcpy(offered, sc.h().order_number, sizeof offered);
+    const double travel_before = sc.h().travel_minutes;
+    const char numbering_before = sc.h().numbering_mode;
+    ui::FieldSpec spec;
+    spec.data = f.data;
+    spec.row = int16_t(f.row);
+    spec.column = int16_t(f.col);
+    spec.type = int16_t(f.type);
+    spec.width = int16_t(f.width);
+    spec.decimals = int16_t(f.decimals);
+    if (sc.field == CUSTOMER_FIELD) spec.mode = 7;  // numbers stand right, as in the customer file
+    field_colours();
+    const FieldSnapshot before(spec);
+    int r = ui::edit_field(spec);
+    text_colours();
+    draw_value(f);
+    clear_message();
+    const bool changed = before.changed();
+    if (changed && sc.field > SEARCH_FIELD) sc.h().changed = true;
+
+    // What leaving a field means before the key is handled.
+    if (sc.field == NUMBER_FIELD) {
+      if (r == ui::EDIT_ESC) return HEADER_LEAVE;  // nothing chosen, nothing to lose
+      if (r == ui::EDIT_F7 || r == ui::EDIT_F9) {
+        if (documents::search_order() == 0) {
+          if (r == ui::EDIT_F7) (void)load_chosen_document(s);
+          else (void)start_from_stored(s);  // a refusal was shown; the fresh document stays
+          sc.redraw();
+          if (s.number_chosen) sc.field = CUSTOMER_FIELD;
+        } else {
+          sc.redraw();
+        }
+        continue;
+      }
+      if (r == ui::EDIT_HELP) {
+        (void)ui::show_help(uint16_t(HELP_HEADER_FIELDS + NUMBER_FIELD));
+        continue;
+      }
+      if (!leaves_field(r) || !settle_number(sc, offered)) continue;
+      if (r == ui::EDIT_ENTER || r == ui::EDIT_DOWN || r == ui::EDIT_UP) continue;
+    } else if (sc.field == CUSTOMER_FIELD && r == ui::EDIT_F7) {
+      if (tools::customer_search_dialog() == 0) take_customer(sc);
+      else sc.redraw();
+      continue;
+    } else if (sc.field == CUSTOMER_FIELD && changed && leaves_field(r)) {
+      const int at = sc.field;
+      if (calc::field_text(sc.h().customer_number, 5).find_first_not_of(' ') != std::string::npos) look_up_customer(sc);
+      if (sc.field != at) continue;
+    } else if (sc.field == SEARCH_FIELD && (r == ui::EDIT_F7 || (spec.entered > 0 && leaves_field(r)))) {
+      search_customer(sc, r == ui::EDIT_F7);
+      continue;
+    } else if (sc.field == TRAVEL_FIELD && !travel_minutes_valid(sc.h().travel_minutes)) {
+      sc.h().travel_minutes = travel_before;
+      draw_value(f);
+      show_message(TRAVEL_REFUSED);
+      ui::sound_tone(50, 10);
+      continue;
+    } else if (sc.field == LUMP_FLAG_FIELD && sc.h().lump_sum_flag != 'J') {
+      sc.h().lump_sum_flag = 'N';  // only "J" counts as yes
+      draw_value(f);
+    } else if (sc.field == NUMBERING_FIELD && sc.h().numbering_mode != numbering_before) {
+      (void)calc::renumber_lines(s.doc);  // the refused titles are named again by the lines
+    }
+
+    switch (r) {
+      case ui::EDIT_ENTER:
+      case ui::EDIT_DOWN:
+        if (sc.field == HEADER_FIELDS - 1) return HEADER_TO_LINES;
+        ++sc.field;
+        break;
+      case ui::EDIT_UP:
+        if (sc.field > (s.number_chosen ? CUSTOMER_FIELD : NUMBER_FIELD)) --sc.field;
+        break;
+      case ui::EDIT_HELP: (void)ui::show_help(uint16_t(HELP_HEADER_FIELDS + unsigned(sc.field))); break;
+      case ui::EDIT_F5: return HEADER_TO_LINES;
+      case ui::EDIT_F1: return HEADER_SAVE;
+      case ui::EDIT_SHIFT_F10: return HEADER_SAVE_AS_NEW;
+      case ui::EDIT_F6:
+        edit_document_texts(sc.h());
+        sc.redraw();
+        break;
+      case ui::EDIT_F9:
+        switch (header_functions(sc)) {
+          case Own::TO_LINES: return HEADER_TO_LINES;
+          case Own::REDRAW: sc.redraw(); break;
+          case Own::NONE: break;
+        }
+        break;
+      case ui::EDIT_ESC:
+        if (!sc.h().changed) return HEADER_LEAVE;
+        return ui::ask_yes_no(REALLY_LEAVE, 'N') == 'J' ? HEADER_LEAVE : HEADER_TO_LINES;
+      default: break;
+    }
+  }
+}
+
+}  // namespace orders
