@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "articles/stock_movements.h"
+#include "master/matchcode_list.h"
 #include "master/record_lookup.h"
 #include "platform/cp437.h"
 #include "slots/aartikel.h"
@@ -172,7 +173,7 @@ bool search_list(int field, int& typed) {
       typed = 0;
       return master::browse_records(F_AARTIKEL, 1, 0) == 0;
     case 2:
-      return master::browse_records(F_AARTIKEL, 3, 0) == 0;
+      return master::matchcode_list(master::MATCHCODE_ARTICLES, 3) == 0;
     case 3:
       if (master::browse_records(store::F_WGRUPPE, 1, 0) == 0) {
         std::string group = store::get_text(store::F_WGRUPPE, slots::wgruppe::WARENGRUPPE);

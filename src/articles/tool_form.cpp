@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "master/matchcode_list.h"
 #include "master/record_lookup.h"
 #include "platform/cp437.h"
 #include "slots/aartikel.h"
@@ -64,6 +65,16 @@ bool pick(int file, int key_slot, int slot, std::string& entry, size_t n) {
   store::set_text(file, slot, entry);
   if (master::browse_records(file, key_slot, 0) != 0) return false;
   entry.replace(0, std::min(n, entry.size()), store::get_text(file, slot).substr(0, n));
+  return true;
+}
+
+// The matchcode list (kind 1 articles, 2 Jumbos) from the entry; on a
+// choice the chosen record's matchcode fills it.
+bool pick_matchcode(int kind, int file, int slot, std::string& entry) {
+  store::clear_record(file);
+  store::set_text(file, slot, entry);
+  if (master::matchcode_list(kind, 3) != 0) return false;
+  entry.replace(0, std::min(size_t(15), entry.size()), store::get_text(file, slot).substr(0, 15));
   return true;
 }
 
@@ -187,8 +198,12 @@ void show_counts(const RunCounts& c, int row) {
 
 bool pick_article(std::string& number) { return pick(store::F_AARTIKEL, 1, slots::aartikel::ARTIKELNR, number, 15); }
 bool pick_jumbo(std::string& number) { return pick(store::F_AJUMBO, 1, slots::ajumbo::NUMMER, number, 14); }
-bool pick_article_matchcode(std::string& m) { return pick(store::F_AARTIKEL, 3, slots::aartikel::MATCHCODE, m, 15); }
-bool pick_jumbo_matchcode(std::string& m) { return pick(store::F_AJUMBO, 3, slots::ajumbo::MATCHCODE, m, 15); }
+bool pick_article_matchcode(std::string& m) {
+  return pick_matchcode(master::MATCHCODE_ARTICLES, store::F_AARTIKEL, slots::aartikel::MATCHCODE, m);
+}
+bool pick_jumbo_matchcode(std::string& m) {
+  return pick_matchcode(master::MATCHCODE_JUMBOS, store::F_AJUMBO, slots::ajumbo::MATCHCODE, m);
+}
 bool pick_discount_group(std::string& g) { return pick(store::F_RABATT, 1, slots::rabatt::RABATTGRUPPE, g, 4); }
 bool pick_product_group(std::string& g) { return pick(store::F_WGRUPPE, 1, slots::wgruppe::WARENGRUPPE, g, 3); }
 bool pick_supplier(std::string& n) { return pick(store::F_ALIEFER, 1, slots::aliefer::NUMMER, n, 5); }

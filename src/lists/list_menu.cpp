@@ -169,16 +169,6 @@ bool select_list_range(int type, const ListDefinition& list, ListSelection& s, b
   return ask_list_range(list, s, q, csv);
 }
 
-bool escape_ends_output() {
-  if (!ui::key_available()) return false;
-  int k = ui::read_key();
-  if (k == 0) {
-    (void)ui::read_key();  // the scan code of a function key: not ESC
-    return false;
-  }
-  if (k != KEY_ESCAPE) return false;
-  return ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
-}
 
 void notice(const std::string& text) {
   ui::BoxScope box;
@@ -193,6 +183,17 @@ void notice(const std::string& text) {
 }
 
 }  // namespace
+
+bool escape_ends_output() {
+  if (!ui::key_available()) return false;
+  int k = ui::read_key();
+  if (k == 0) {
+    (void)ui::read_key();  // the scan code of a function key: not ESC
+    return false;
+  }
+  if (k != KEY_ESCAPE) return false;
+  return ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
+}
 
 bool runs_list(int type) {
   ListDefinition l;

@@ -23,5 +23,8 @@ bool runs_list(int type);
 void run_list(int type);
 // The matchcode index of articles (1) or Jumbos (2), four to a line.
 void print_matchcode_list(int which);
+// While a printout runs: ESC pressed and " Ausdruck beenden (J/N) : "
+// answered "J". Other keys are taken and ignored.
+bool escape_ends_output();
 
 }  // namespace lists

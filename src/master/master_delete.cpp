@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "slots/aartikel.h"
 #include "slots/akunden.h"
+#include "slots/apers.h"
 #include "slots/aliefer.h"
 #include "slots/kunpreis.h"
 #include "slots/wgruppe.h"
@@ -222,6 +223,7 @@ int delete_master_record(int file, int additional_text_file) {
     c.report();
     return c.error;
   }
+  if (file == F_APERS && !staff_may_be_deleted(field_ptr(F_APERS, slots::apers::NUMMER))) return 1;
   bool with_articles = (file == F_ALIEFER || file == F_WGRUPPE) && ui::ask_yes_no(ALSO_ARTICLES, 'N') == 'J';
   int rc = c.fail(file, allocate_sets(2));
   // One transaction: the record and all that belongs to it go together or

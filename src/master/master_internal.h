@@ -47,6 +47,10 @@ void show_info(int row, int col, const char* text, int width);
 int first_key_field(const Editor& e);
 int primary_key_field(const Editor& e);
 
+// A staff member with hours in open orders: those orders are named and
+// the user asked whether to delete him all the same (staff_delete_check.cpp).
+bool staff_may_be_deleted(const uint8_t* staff_number);
+
 // Moving between fields (master_navigation.cpp).
 int next_field(const Editor& e, int k);
 int previous_field(const Editor& e, int k);

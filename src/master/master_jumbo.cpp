@@ -3,6 +3,7 @@
 // description, and the current supplier follows the line being worked on.
 #include <cstring>
 
+#include "master/jumbo_components.h"
 #include "master/master_internal.h"
 #include "master/record_form.h"
 #include "master/record_lookup.h"
@@ -24,15 +25,15 @@ namespace {
 using store::F_AJUMBO;
 using store::F_AARTIKEL;
 
-constexpr int LINES = 18;
+constexpr int LINES = JUMBO_LINES;
 constexpr int UNIT_COL = 28, TEXT_COL = 33, TEXT_WIDTH = 46;
 
 // The lines' fields follow each other in slot order.
 static_assert(slots::ajumbo::ARTIKEL18 == slots::ajumbo::ARTIKEL01 + 2 * (LINES - 1) &&
               slots::ajumbo::MENGE18 == slots::ajumbo::MENGE01 + 2 * (LINES - 1) &&
               slots::ajumbo::LIEFERANT18 == slots::ajumbo::LIEFERANT01 + LINES - 1);
-int number_slot(int line) { return slots::ajumbo::ARTIKEL01 + 2 * line; }
-int quantity_slot(int line) { return slots::ajumbo::MENGE01 + 2 * line; }
+int number_slot(int line) { return component_number_slot(line); }
+int quantity_slot(int line) { return component_quantity_slot(line); }
 int supplier_slot_of(int line) { return slots::ajumbo::LIEFERANT01 + line; }
 
 uint8_t* number_of(int line) { return store::field_ptr(F_AJUMBO, number_slot(line)); }
@@ -137,6 +138,47 @@ bool has_lines() { return number_of(0) && supplier_of(LINES - 1) && store::field
 
 }  // namespace
 
+int component_number_slot(int line) { return slots::ajumbo::ARTIKEL01 + 2 * line; }
+int component_quantity_slot(int line) { return slots::ajumbo::MENGE01 + 2 * line; }
+
+void show_component_lines() {
+  if (has_lines()) show_lines_from(0);
+}
+
+bool take_typed_component(int line) {
+  if (line < 0 || line >= LINES || !has_lines()) return false;
+  if (line_blank(line)) {
+    clear_info(line);
+    return true;
+  }
+  if (number_of(line)[0] != 'J') std::memcpy(supplier_of(line), current_supplier(), 5);
+  show_line_fields(line);
+  if (show_line(line, false)) return true;
+  std::memset(number_of(line), ' ', 15);
+  show_line_fields(line);
+  ui::sound_tone(30, 30);
+  brief_pause();
+  return false;
+}
+
+bool open_component_line(int line) {
+  if (line < 0 || line >= LINES || !has_lines() || !line_blank(LINES - 1)) {
+    ui::sound_tone(30, 10);
+    return false;
+  }
+  for (int to = LINES - 1; to > line; --to) move_line(to, to - 1);
+  empty_line(line, current_supplier());
+  show_lines_from(line);
+  return true;
+}
+
+void remove_component_line(int line) {
+  if (line < 0 || line >= LINES || !has_lines()) return;
+  for (int to = line; to < LINES - 1; ++to) move_line(to, to + 1);
+  empty_line(LINES - 1, nullptr);
+  show_lines_from(line);
+}
+
 bool is_component_field(int slot) {
   return (slot >= slots::ajumbo::ARTIKEL01 && slot <= slots::ajumbo::MENGE18) ||
          (slot >= slots::ajumbo::LIEFERANT01 && slot <= slots::ajumbo::LIEFERANT18);
@@ -194,13 +236,7 @@ void set_component_suppliers_to_current() {
 // a component, which would be lost.
 bool insert_component(Editor& e) {
   int line = component_line(e.slot(e.current));
-  if (line < 0 || !has_lines() || !line_blank(LINES - 1)) {
-    ui::sound_tone(30, 10);
-    return false;
-  }
-  for (int to = LINES - 1; to > line; --to) move_line(to, to - 1);
-  empty_line(line, current_supplier());
-  show_lines_from(line);
+  if (!open_component_line(line)) return false;
   int k = e.index_of_slot(number_slot(line));
   if (k >= 0) e.current = k;
   return true;
@@ -212,9 +248,7 @@ bool delete_component(Editor& e) {
     ui::sound_tone(30, 10);
     return false;
   }
-  for (int to = line; to < LINES - 1; ++to) move_line(to, to + 1);
-  empty_line(LINES - 1, nullptr);
-  show_lines_from(line);
+  remove_component_line(line);
   int k = e.index_of_slot(number_slot(line));
   if (k >= 0) e.current = k;
   return true;

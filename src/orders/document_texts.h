@@ -1,16 +1,13 @@
 #pragma once
-// The document's own head and foot texts (auftext), chosen by the kind of
-// printout they belong to.
+// "Kopf-und Fußtexte bearbeiten": the document's own head and foot texts
+// (auftext, under its number and the code of the printout they belong to).
 #include "calc/order_document.h"
 
 namespace orders {
 
-constexpr unsigned HELP_DOCUMENT_TEXTS = 26150;  // menu items base + 100 x item
-
-// The menu of the eight texts (head and foot of quotation, order
-// confirmation, invoice, delivery note) and the editor on the chosen one.
-// A text the document does not have yet starts as a copy of the default
-// text assigned to that kind, so that the editor shows what would print.
+// A menu of the printouts' head and foot texts; the chosen one opens in
+// the text editor. The printouts take a document's own text before the
+// default one of the text assignments.
 void edit_document_texts(const calc::OrderHeader& h);
 
 }  // namespace orders

@@ -3,6 +3,8 @@
 // working record it found, so a caller's record (an editor's) survives.
 #include "orders/price_updates.h"
 
+#include "orders/article_read.h"
+
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -38,52 +40,6 @@ constexpr int COMPONENTS = 18;
 constexpr int JUMBO_NUMBER_WIDTH = 14;
 constexpr int COMPONENTS_OFFSET = 80;  // where the components lie in ajumbo
 constexpr int COMPONENTS_SIZE = 640;
-
-// The working record of a file as it was, given back at the end.
-class KeepWorkingRecord {
- public:
-  explicit KeepWorkingRecord(int file) : file_(file) {
-    std::memcpy(saved_, store::record_of(file), sizeof saved_);
-  }
-  ~KeepWorkingRecord() { std::memcpy(store::record_of(file_), saved_, sizeof saved_); }
-  KeepWorkingRecord(const KeepWorkingRecord&) = delete;
-  KeepWorkingRecord& operator=(const KeepWorkingRecord&) = delete;
-
- private:
-  int file_;
-  uint8_t saved_[store::WORK_RECORD_SIZE];
-};
-
-// Reads into the working record of `file`; the store's result.
-int read_into_working(int file, std::initializer_list<store::FieldValue> values) {
-  uint8_t rec[store::WORK_RECORD_SIZE] = {};
-  int rc = store::read_by_fields(file, 1, values, rec);
-  if (rc == 0) std::memcpy(store::record_of(file), rec, store::WORK_RECORD_SIZE);
-  return rc;
-}
-
-struct ArticleValues {
-  float minutes = 0;
-  float prices[5] = {};
-  int16_t kind = calc::KIND_ITEM;
-  bool per_jumbo = false;  // counted once per Jumbo position
-};
-
-// The article (number 15, supplier 5), prices per unit.
-int read_article(const char* number, const char* supplier, ArticleValues& out) {
-  KeepWorkingRecord keep(store::F_AARTIKEL);
-  int rc = read_into_working(store::F_AARTIKEL, {{AR::LIEFERANT, supplier, 5}, {AR::ARTIKELNR, number, 15}});
-  if (rc != 0) return rc;
-  const int16_t unit = store::get_int16(store::F_AARTIKEL, AR::PREISEINHEIT);
-  const double divisor = unit > 1 ? unit : 1;
-  const int price_slots[5] = {AR::EK_NETTO, AR::VK1, AR::VK2, AR::VK3, AR::VK4};
-  for (int i = 0; i < 5; ++i)
-    out.prices[i] = ui::checked_float(store::get_double(store::F_AARTIKEL, price_slots[i]) / divisor);
-  out.minutes = ui::checked_float(store::get_double(store::F_AARTIKEL, AR::MINUTEN));
-  out.kind = calc::line_kind_of(reinterpret_cast<const char*>(store::field_ptr(store::F_AARTIKEL, AR::ART)));
-  out.per_jumbo = store::field_ptr(store::F_AARTIKEL, AR::JE_JUMBO)[0] == 'J';
-  return 0;
-}
 
 bool is_jumbo_number(const char* article_number) { return article_number[0] == 'J'; }
 bool blank_number(const char* number) { return uint8_t(number[0]) < '!'; }
@@ -146,9 +102,6 @@ int price_component(const OrderHeader& h, const Component& c, Rebuild what, Pric
   return 0;
 }
 
-bool is_service(int16_t kind) { return kind == calc::KIND_SERVICE || kind == calc::KIND_SERVICE + 10; }
-// In the absorbing, a service counts as an item.
-int16_t absorbing_kind(int16_t kind) { return is_service(kind) ? int16_t(kind - 1) : kind; }
 
 // The Jumbo line's prices built anew: the service component with the
 // items that follow it, as the expansion took them in (the components
@@ -165,7 +118,7 @@ int rebuild_jumbo_line(const OrderHeader& h, OrderLine& line, Rebuild what) {
     if (blank_number(comp.number) || is_jumbo_number(comp.number)) continue;
     ArticleValues probe;
     if (read_article(comp.number, comp.supplier, probe) != 0) return -1;
-    if (is_service(probe.kind)) break;
+    if (is_service_kind(probe.kind)) break;
   }
   if (c == comps->size() || price_component(h, (*comps)[c], what, service) != 0) return -1;
   // The multiplier of the expansion: the line's quantity is that many
@@ -181,8 +134,7 @@ int rebuild_jumbo_line(const OrderHeader& h, OrderLine& line, Rebuild what) {
     if (blank_number(comp.number)) continue;
     Priced p;
     if (price_component(h, comp, what, p) != 0) return -1;
-    const int16_t k = absorbing_kind(p.article.kind);
-    if (k != calc::KIND_ITEM && k != calc::KIND_ITEM + 10) break;
+    if (!item_kind(kind_inside_jumbo(p.article.kind))) break;
     auto share = [&](double price) {
       return p.article.per_jumbo ? calc::round_cents(comp.quantity * price) / multiplier : comp.quantity * price;
     };

@@ -70,6 +70,7 @@ void run_action(const ItemAction& a, const char* item_text) {
     case A::ASSIGN_DISCOUNT_GROUP: assign_discount_group(); break;
     case A::ASSIGN_PRODUCT_GROUP: assign_product_group(); break;
     case A::MATCHCODE_BY_KEYWORD: set_matchcode_by_keyword(); break;
+    case A::TIME_SHEETS: time_sheets(); break;
     case A::EXIT: end_program();
     case A::MASTER_FILE: case A::ARTICLE_LISTS: case A::MATCHCODE_LISTS: break;  // second levels
   }

@@ -17,10 +17,11 @@ const char* const BAR1[] = {
     "Akonto-Rechnung(en) (pauschal)   erfassen"_cp,
     "Reparatur/Akonto-Rechnungen       löschen"_cp,
     "Tagesdatum ändern"_cp,
+    "Stundenzettel (Aufträge)  erfassen/ändern"_cp,
 };
 const ItemAction BAR1_ACTIONS[] = {
     {A::ORDERS, 1}, {A::DOCUMENT_HUB, 99}, {A::MEASUREMENTS, 99}, {A::INVOICES, 0},
-    {A::INVOICES, 20}, {A::DOCUMENT_HUB, 98}, {A::TODAY_DATE},
+    {A::INVOICES, 20}, {A::DOCUMENT_HUB, 98}, {A::TODAY_DATE}, {A::TIME_SHEETS},
 };
 
 const char* const BAR2[] = {
@@ -74,11 +75,12 @@ const char* const BAR4[] = {
     "Kopf & Fußtext     Datei"_cp,
     "Kopf & Fußtexte zuordnen"_cp,
     "Firmen    -    Parameter"_cp,
+    "Personal           Datei"_cp,
 };
 const ItemAction BAR4_ACTIONS[] = {
     {A::MASTER_FILE, 0, 19}, {A::MASTER_FILE, 1, 5}, {A::MASTER_FILE, 2, 0},  {A::MASTER_FILE, 4, 0},
     {A::MASTER_FILE, 14, 0}, {A::MASTER_FILE, 15, 0}, {A::MASTER_FILE, 17, 0}, {A::TEXT_FILES, 8, 0},
-    {A::SINGLE_RECORD, 11},  {A::SINGLE_RECORD, 7},
+    {A::SINGLE_RECORD, 11},  {A::SINGLE_RECORD, 7},  {A::MASTER_FILE, 3, 0},
 };
 
 const char* const BAR5[] = {
@@ -95,10 +97,12 @@ const char* const BAR5[] = {
     "Warengruppen  -      Liste"_cp,
     "Rabattgruppen -      Liste"_cp,
     "Lieferanten   -      Liste"_cp,
+    "Personal      -      Liste"_cp,
 };
 const ItemAction BAR5_ACTIONS[] = {
     {A::LIST, 1},  {A::LIST, 2},  {A::ARTICLE_LISTS},    {A::LIST, 20}, {A::LIST, 21}, {A::LIST, 22},
     {A::LIST, 60}, {A::LIST, 61}, {A::MATCHCODE_LISTS},  {A::LIST, 70}, {A::LIST, 71}, {A::LIST, 80},
+    {A::LIST, 30},
 };
 
 const char* const BAR6[] = {

@@ -15,7 +15,9 @@
 #include "master/single_record.h"
 #include "master/text_files.h"
 #include "orders/order_delete_screen.h"
+#include "orders/order_entry.h"
 #include "platform/cp437.h"
+#include "personnel/time_sheets.h"
 #include "print/aufmass_spool.h"
 #include "receivables/dunning.h"
 #include "receivables/booking_file.h"
@@ -74,7 +76,7 @@ void module_not_in_this_build() {
 
 }  // namespace
 
-void enter_orders(int) { module_not_in_this_build(); }
+void enter_orders(int variant) { orders::enter_orders(variant); }
 void enter_measurements(int) { module_not_in_this_build(); }
 void enter_invoices(int) { module_not_in_this_build(); }
 void print_single_document(int kind) { invoicing::print_single_document(kind); }  // 99: the order deletion screen
@@ -114,5 +116,6 @@ void build_product_groups() { articles::build_product_groups_tool(); }
 void assign_discount_group() { articles::assign_discount_group_tool(); }
 void assign_product_group() { articles::assign_product_group_tool(); }
 void set_matchcode_by_keyword() { articles::matchcode_by_keyword_tool(); }
+void time_sheets() { personnel::time_sheet_entry(); }
 
 }  // namespace shell

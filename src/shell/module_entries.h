@@ -34,5 +34,6 @@ void build_product_groups();
 void assign_discount_group();
 void assign_product_group();
 void set_matchcode_by_keyword();
+void time_sheets();                        // hours per order and staff member
 
 }  // namespace shell

@@ -8,7 +8,7 @@ make_firma
 start_to_menu
 keys Right Right Right
 wait_for "Kopf & Fußtext     Datei"
-keys Up Up Up Enter
+keys Up Up Up Up Enter                     # from the top round to the bottom
 wait_for "Texte  erfassen / ändern"
 keys Enter
 wait_for "Text-Nummer"
@@ -45,7 +45,7 @@ rc=$(wait_exit)
 stop
 rm -f "$WORK/rc"
 start_to_menu
-keys Right Right Right Up Enter
+keys Right Right Right Up Up Enter         # "Firmen - Parameter"
 wait_for "Seite 1 von 4"
 keys NPage
 wait_for "Seite 2 von 4"

@@ -219,8 +219,9 @@ TEST_F(OrderHeaderScreen, SavingUnderANewNumberKeepsTheOldDocumentAndCopiesItsJu
   orders::start_new_document(s);
   ASSERT_EQ(orders::choose_document(s, false), orders::DOCUMENT_NEW);
   ASSERT_EQ(calc::field_text(s.doc.header.order_number, 6), "000100");
-  s.doc.lines.insert(s.doc.lines.begin(), article_line("JBAD", 1));
-  s.doc.lines[0].jumbo_record = 1;
+  s.doc.lines.front() = article_line("JBAD", 1);
+  s.doc.lines.front().jumbo_record = 1;
+  calc::ensure_trailing_empty_line(s.doc);
   s.doc.header.counters[0] = 2;
   add_jumbo_record("000100", 1);
   add_jumbo_record("000100", 2);
