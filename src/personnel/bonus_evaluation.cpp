@@ -56,6 +56,10 @@ int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, doubl
       body(h, ps, heading);
       continue;
     }
+    if (line.kind == calc::KIND_PAGE) {
+      ps.line_no = int16_t(ps.line_no + 70);  // the next line printed opens a page
+      continue;
+    }
     if (!priced(line.kind)) continue;
     double q = double(line.measured_total) + double(line.measured_current);
     if (!outside_band(q)) continue;
