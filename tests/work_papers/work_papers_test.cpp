@@ -4,6 +4,8 @@
 // figures; the document printer reaching them for their kinds.
 #include "../layouts/layout_fixture.h"
 #include "documents/order_store.h"
+#include "invoicing/print_batch.h"
+#include "invoicing/print_screen.h"
 #include "slots/aartikel.h"
 #include "slots/ajumbo.h"
 #include "work_papers/work_papers.h"
@@ -359,6 +361,36 @@ TEST_F(WorkPapers, DocumentPrinterReachesThePapersByKindAndLeavesTheStoredPrices
   work_papers::install_work_paper_hooks();
   EXPECT_EQ(layouts::print_document(order, 8), layouts::DOCUMENT_PRINTED);
   EXPECT_EQ(passed_on, 8);
+}
+
+// The menu items: "Vorkalkulation" on the print screen, "Baustellenbeschreibung"
+// and "Material-Einsatz-Liste" in the batch print.
+TEST_F(WorkPapers, MenuItemsPrintThroughThePrintScreenAndTheBatchPrint) {
+  using input_test::operator+;
+  work_papers::install_work_paper_hooks();
+  OrderDocument d;
+  d.header = order;
+  d.header.keep_number = true;
+  d.lines = {work("1", 3, "Arbeit", 100)};
+  ensure_trailing_empty_line(d);
+  ASSERT_EQ(documents::save_order(d), 0);
+  {
+    input_test::Script script(input_test::typed("123456") +
+                              std::vector<int>{input_test::ENTER, 'J', input_test::ENTER, input_test::F1,
+                                               input_test::ESC});
+    invoicing::print_single_document(7);
+  }
+  for (int kind : {1, 11}) {
+    // The first ESC comes while the paper prints: asked, not ended.
+    input_test::Script script(input_test::typed("123456") + std::vector<int>{input_test::F1, input_test::ESC, 'N',
+                                                                             input_test::ENTER, input_test::ESC});
+    invoicing::print_batch(kind);
+  }
+  std::string bytes;
+  ASSERT_TRUE(print::read_whole_file((dir.path() / "lpt1.prn").c_str(), bytes));
+  EXPECT_NE(bytes.find("Vorkalkulation - Nr. 12/3456"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("Baustellenbeschreibung - Nr. 12/3456"), std::string::npos);
+  EXPECT_NE(bytes.find("M a t e r i a l - E i n s a t z l i s t e"), std::string::npos);
 }
 
 TEST_F(WorkPapers, EscapeEndsTheDeliveryNoteAndNothingIsDelivered) {
