@@ -359,8 +359,8 @@ TEST_F(WorkPapers, DocumentPrinterReachesThePapersByKindAndLeavesTheStoredPrices
     return 0;
   };
   work_papers::install_work_paper_hooks();
-  EXPECT_EQ(layouts::print_document(order, 8), layouts::DOCUMENT_PRINTED);
-  EXPECT_EQ(passed_on, 8);
+  EXPECT_EQ(layouts::print_document(order, 17), layouts::DOCUMENT_PRINTED);
+  EXPECT_EQ(passed_on, 17);
 }
 
 // The menu items: "Vorkalkulation" on the print screen, "Baustellenbeschreibung"
