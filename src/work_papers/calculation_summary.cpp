@@ -6,6 +6,7 @@
 #include "calc/money.h"
 #include "calc/order_calculation.h"
 #include "platform/cp437.h"
+#include "print/amounts.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
 #include "print/printer_controls.h"
@@ -39,8 +40,9 @@ void text_line(print::PageState& ps, const std::string& s) {
 void figure_row(print::PageState& ps, const char* label, const SummaryRow& r, bool highlighted) {
   print::print_spaces(5);
   if (highlighted) print::send_printer_control(print::control::HIGHLIGHT_ON);
-  print::print_formatted("%-5.5s : %9.2f     %9.2f     %9.2f     %9.2f %%", label, r.sales, r.cost, r.sales - r.cost,
-                         r.margin);
+  print::print_formatted("%-5.5s : ", label);
+  print::print_text(print::amount_text(r.sales, 9) + "     " + print::amount_text(r.cost, 9) + "     " +
+                    print::amount_text(r.sales - r.cost, 9) + "     " + print::amount_text(r.margin, 9) + " %");
   if (highlighted) print::send_printer_control(print::control::HIGHLIGHT_OFF);
   line_ends(ps, 1);
 }
@@ -49,7 +51,7 @@ void print_figures(const calc::OrderHeader& order, int i, const TravelShare& tra
   SummaryFigures f = summary_figures(order, i, travel);
   print::print_spaces(5);
   print::send_printer_control(print::control::HIGHLIGHT_ON);
-  print::print_text("        VK-Gesamt  Selbstkosten     Gewinn DM        Gewinn %");
+  print::print_text("        VK-Gesamt  Selbstkosten     Gewinn " + print::currency() + "        Gewinn %");
   line_ends(ps, 1);
   print::send_printer_control(print::control::HIGHLIGHT_OFF);
   figure_row(ps, "Mat.", f.material, true);
@@ -57,10 +59,10 @@ void print_figures(const calc::OrderHeader& order, int i, const TravelShare& tra
   figure_row(ps, "Ges.", f.total, false);
   line_ends(ps, 2);
   const calc::TitleParams& p = order.titles[calc::title_slot(i)];
-  text_line(ps, print::formatted("     Lohnminute                              %5.2f DM", p.minute_rate));
-  text_line(ps, print::formatted("     Material-Gemeinkosten                   %5.2f %%", p.material_cost));
-  text_line(ps, print::formatted("     Zuschlag an Material auf Selbstkosten   %5.2f %%", p.material_surcharge));
-  text_line(ps, print::formatted("     Zuschlag an Lohn     auf Selbstkosten   %5.2f %%", p.labour_surcharge));
+  text_line(ps, "     Lohnminute                              " + print::money_text(p.minute_rate, 5));
+  text_line(ps, "     Material-Gemeinkosten                   " + print::amount_text(p.material_cost, 5) + " %");
+  text_line(ps, "     Zuschlag an Material auf Selbstkosten   " + print::amount_text(p.material_surcharge, 5) + " %");
+  text_line(ps, "     Zuschlag an Lohn     auf Selbstkosten   " + print::amount_text(p.labour_surcharge, 5) + " %");
   text_line(ps, print::formatted("     Preis-Kalkulation                       %1d    VK", int(order.price_basis)));
   line_ends(ps, 2);
 }

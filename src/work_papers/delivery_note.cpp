@@ -1,5 +1,6 @@
 // The delivery note: the positions with their quantities, no prices, the
 // foot text of delivery notes and the page foot.
+#include "print/amounts.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
 #include "print/text_blocks.h"
@@ -21,8 +22,8 @@ int print_delivery_note(calc::OrderHeader& order, int16_t kind, const std::vecto
       case calc::KIND_LABOUR:
         if (!outside_band(q)) break;
         body_line(order, ps,
-                  print::formatted("%-7.7s%8.*f %4.4s %50.50s", position_field(line).c_str(), decimals, q,
-                                   unit_field(line).c_str(), block_text(line, 0).c_str()));
+                  print::formatted("%-7.7s", position_field(line).c_str()) + print::number_text(q, 8, decimals) +
+                      print::formatted(" %4.4s %50.50s", unit_field(line).c_str(), block_text(line, 0).c_str()));
         long_text_lines(order, ps, line, 14);
         break;
       case calc::KIND_SPECIAL:

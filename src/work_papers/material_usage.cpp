@@ -8,6 +8,7 @@
 #include "calc/money.h"
 #include "invoicing/working_record.h"
 #include "platform/cp437.h"
+#include "print/amounts.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
 #include "print/printer_controls.h"
@@ -256,13 +257,16 @@ int print_material_usage(const calc::OrderHeader& order, const std::vector<calc:
     if (found) print::print_margin();
     else print::print_text("-->  ");
     print::send_printer_control(print::control::LINE_START);
-    print::print_formatted("%15.15s %40.40s %7.2f %4.4s\n", e.article.c_str(), text.c_str(),
-                           printed_material_quantity(e.quantity, round_up), unit.c_str());
+    print::print_formatted("%15.15s %40.40s ", e.article.c_str(), text.c_str());
+    print::print_text(print::number_text(printed_material_quantity(e.quantity, round_up), 7, 2));
+    print::print_formatted(" %4.4s\n", unit.c_str());
     print::send_printer_control(print::control::LINE_END);
     print::print_margin();
     print::send_printer_control(print::control::LINE_START);
     print::print_spaces(16);
-    if (prices) print::print_formatted("%40.40s %8.2f DM  _________,___ DM\n", text2.c_str(), average);
+    if (prices)
+      print::print_formatted("%40.40s %s  _________,___ %s\n", text2.c_str(), print::money_text(average, 8).c_str(),
+                             print::currency().c_str());
     else print::print_formatted("%40.40s\n", text2.c_str());
     print::send_printer_control(print::control::LINE_END);
     r.lines += 2;

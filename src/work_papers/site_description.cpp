@@ -5,6 +5,7 @@
 #include "calc/money.h"
 #include "calc/order_calculation.h"
 #include "platform/cp437.h"
+#include "print/amounts.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
 #include "print/printer_controls.h"
@@ -49,7 +50,7 @@ void close_title(SiteRun& r, int g) {
   print::print_formatted("Gesamtsumme Titel Nummer %02d              ", g - 1);
   print::print_text(r.hours ? hours_minutes(t.minutes, " %3ld:%02ld Std.  ") : std::string(14, ' '));
   if (r.amounts) {
-    print::print_formatted(" %10.2f DM", t.labour_sales);
+    print::print_text(" " + print::money_text(t.labour_sales));
     line_ends(r.ps, 1);
     print::print_spaces(77);
     print::print_repeated(DOUBLE_RULE, 13);
@@ -88,13 +89,15 @@ void priced_position(SiteRun& r, calc::OrderLine& line) {
     (void)print::check_page_break(r.order, r.ps, 2);
     body_start();
     print::print_spaces(21);
-    print::print_formatted("%8.*f %4.4s ", r.decimals, q, unit_field(line).c_str());
+    print::print_text(print::number_text(q, 8, r.decimals));
+    print::print_formatted(" %4.4s ", unit_field(line).c_str());
     print::send_printer_control(pc::LINE_END);
     if (r.amounts) {
       print::send_printer_control(pc::LINE_START);
-      print::print_formatted("Lohn je %4.4s :%7.2f DM", unit_field(line).c_str(), l);
+      print::print_formatted("Lohn je %4.4s :", unit_field(line).c_str());
+      print::print_text(print::money_text(l, 7));
       print::print_spaces(18);
-      print::print_formatted("%10.2f DM", w);
+      print::print_text(print::money_text(w));
       print::send_printer_control(pc::LINE_END);
       line_ends(r.ps, 1);
       if (r.hours) {
@@ -146,7 +149,7 @@ void closing(SiteRun& r) {
   print::print_spaces(21);
   print::print_text("Baustellensumme netto                    ");
   print::print_text(r.hours ? hours_minutes(r.order.title_sums[0].minutes, " %3ld:%02ld Std.  ") : std::string(14, ' '));
-  if (r.amounts) print::print_formatted(" %10.2f DM", r.order.net_total);
+  if (r.amounts) print::print_text(" " + print::money_text(r.order.net_total));
   print::send_printer_control(pc::LINE_END);
   line_ends(r.ps, 1);
   print::print_page_foot(r.ps);

@@ -150,9 +150,9 @@ TEST_F(WorkPapers, SiteDescriptionValuesLabourAndShowsTheCalculatedTime) {
   lines[1].labour_price = 99;  // a price of its own: the printout values the work itself
   std::string bytes = on_printer_1([&] { return work_papers::print_site_description(order, lines); });
   expect_paper("site_description.prn", bytes);
-  EXPECT_NE(line_with(bytes, "Gesamtsumme Titel Nummer 01").find("6:40 Std.       400.00 DM"), std::string::npos)
+  EXPECT_NE(line_with(bytes, "Gesamtsumme Titel Nummer 01").find("6:40 Std.       400.00 EUR"), std::string::npos)
       << line_with(bytes, "Gesamtsumme Titel Nummer 01");
-  EXPECT_NE(line_with(bytes, "Baustellensumme netto").find("10:00 Std.       600.00 DM"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "Baustellensumme netto").find("10:00 Std.       600.00 EUR"), std::string::npos);
   EXPECT_EQ(line_with(bytes, "Kalkulierte Zeit"), "     Kalkulierte Zeit =    1 Tag(e)   5 Stunde(n)            ");
   EXPECT_EQ(line_with(bytes, "Davon an Fahrt"), "     Davon an Fahrt   =               2 Stunde(n)");
   EXPECT_NE(line_with(bytes, "2 Mitarbeitern").find("  6 Stunde(n)  0 Minute(n)"), std::string::npos)
@@ -171,7 +171,7 @@ TEST_F(WorkPapers, SiteDescriptionWithoutAUsableRateOrDayPrintsNothingsInsteadOf
   std::string bytes = on_printer_1([&] { return work_papers::print_site_description(order, lines); });
   EXPECT_NE(line_with(bytes, "Baustellensumme netto").find("10:00 Std."), std::string::npos)
       << line_with(bytes, "Baustellensumme netto");
-  EXPECT_NE(line_with(bytes, "Baustellensumme netto").find("0.00 DM"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "Baustellensumme netto").find("0.00 EUR"), std::string::npos);
   EXPECT_EQ(line_with(bytes, "Kalkulierte Zeit"), "     Kalkulierte Zeit =    1 Tag(e)   2 Stunde(n)            ");
   EXPECT_EQ(bytes.find("nan"), std::string::npos);
   EXPECT_EQ(bytes.find("inf"), std::string::npos);
@@ -307,7 +307,7 @@ TEST_F(MaterialUsage, ListWithPricesRoundedUpAndMissingArticlesMarked) {
   EXPECT_NE(line_with(bytes, "Kupferrohr").find("   2.00 m"), std::string::npos) << line_with(bytes, "Kupferrohr");
   EXPECT_EQ(line_with(bytes, "GIBTSNICHT").substr(0, 5), "-->  ");
   EXPECT_NE(line_with(bytes, "GIBTSNICHT").find("Ein Artikel ohne Stammsatz"), std::string::npos);
-  EXPECT_NE(bytes.find("    2.50 DM  _________,___ DM"), std::string::npos);
+  EXPECT_NE(bytes.find("    2.50 EUR  _________,___ EUR"), std::string::npos);
 }
 
 TEST_F(MaterialUsage, AnOrderOfManyArticlesListsThemAllOverSeveralPages) {
