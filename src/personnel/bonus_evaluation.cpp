@@ -8,6 +8,7 @@
 #include "lists/list_menu.h"
 #include "personnel/bonus_settlement.h"
 #include "platform/cp437.h"
+#include "print/amounts.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
 #include "print/printer_controls.h"
@@ -114,7 +115,8 @@ int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, doubl
   ++ps.line_no;
   print::print_rule_line(ps);
   char closing[100];
-  std::snprintf(closing, sizeof closing, "Baustellensumme netto                                   %10.2f DM",
+  std::snprintf(closing, sizeof closing,
+                print::currency_in("Baustellensumme netto                                   %10.2f DM").c_str(),
                 h.net_total);
   print::print_body_line(ps, closing);
   print::print_page_foot(ps);

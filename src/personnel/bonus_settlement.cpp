@@ -9,6 +9,7 @@
 #include "documents/order_store.h"
 #include "documents/order_time_records.h"
 #include "platform/cp437.h"
+#include "print/amounts.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
 #include "slots/apers.h"
@@ -72,7 +73,7 @@ void indented_rule(char c, int n) {
 
 void total_line(const char* label, double amount) {
   print::print_spaces(49);
-  print::print_formatted("%s%10.2f DM", label, amount);
+  print::print_formatted(print::currency_in("%s%10.2f DM").c_str(), label, amount);
   print::print_newlines(1);
 }
 
@@ -104,7 +105,7 @@ void print_settlement(const calc::OrderHeader& h, const Settlement& s) {
   indented_rule(SINGLE, RULE);
   for (const SettledWorker& w : s.workers) {
     print::print_spaces(5);
-    print_formatted("%7.2f Std. %-30.30s ..................%10.2f DM", w.hours, w.name.c_str(), w.pay);
+    print_formatted(print::currency_in("%7.2f Std. %-30.30s ..................%10.2f DM").c_str(), w.hours, w.name.c_str(), w.pay);
     print::print_newlines(1);
   }
   indented_rule(SINGLE, RULE);
@@ -129,11 +130,12 @@ void print_settlement(const calc::OrderHeader& h, const Settlement& s) {
     }
     indented_rule(DOUBLE, RULE);
     print::print_spaces(5);
-    print_formatted("Name                             Lohnsatz%6.2f DM   Prozent     Auszahlung", w.wage);
+    print_formatted(print::currency_in("Name                             Lohnsatz%6.2f DM   Prozent     Auszahlung").c_str(),
+                    w.wage);
     print::print_newlines(1);
     indented_rule(DOUBLE, RULE);
     print::print_spaces(5);
-    print_formatted("%-30.30s %6.2f Std.=%8.2f *%6.2f %% =%9.2f DM", w.name.c_str(), w.hours, w.pay, s.rate,
+    print_formatted(print::currency_in("%-30.30s %6.2f Std.=%8.2f *%6.2f %% =%9.2f DM").c_str(), w.name.c_str(), w.hours, w.pay, s.rate,
                     w.bonus);
     print::print_newlines(1);
     print::print_spaces(5);

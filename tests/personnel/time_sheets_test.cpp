@@ -51,13 +51,13 @@ TEST_F(TimeSheets, HoursBookedOnTheScreenAreSettledWithTheirPay) {
   EXPECT_DOUBLE_EQ(s.workers[0].bonus, 189.02);
   EXPECT_DOUBLE_EQ(s.workers[1].bonus, 60.98);
   std::string paper = printed();
-  for (const char* line : {"Prämienauswertung", "Baustellensumme netto                                       600.00 DM",
+  for (const char* line : {"Prämienauswertung", "Baustellensumme netto                                       600.00 EUR",
                            "Erfolgsprämien-Abrechnung-Nr. 000001     vom 24.12.26",
-                           "  15.50 Std. Huber                          ..................    310.00 DM",
-                           "Summe Lohn netto      410.00 DM", "Summe Vorgabe         600.00 DM",
-                           "+ Einrichtung          60.00 DM", "Gesamtsumme           660.00 DM",
-                           "Erfolg      netto     250.00 DM",
-                           "Huber                           15.50 Std.=  310.00 * 60.98 % =   189.02 DM",
+                           "  15.50 Std. Huber                          ..................    310.00 EUR",
+                           "Summe Lohn netto      410.00 EUR", "Summe Vorgabe         600.00 EUR",
+                           "+ Einrichtung          60.00 EUR", "Gesamtsumme           660.00 EUR",
+                           "Erfolg      netto     250.00 EUR",
+                           "Huber                           15.50 Std.=  310.00 * 60.98 % =   189.02 EUR",
                            "Baustelle : Gartenweg 3"})
     EXPECT_NE(paper.find(line), std::string::npos) << line << "\n" << paper;
   // The success is kept with the order.
@@ -126,7 +126,7 @@ TEST_F(TimeSheets, AStaffMemberDeletedAfterBookingIsSettledAsDeletedWithoutPay) 
   EXPECT_DOUBLE_EQ(s.workers[1].wage, 0.0);
   EXPECT_DOUBLE_EQ(s.workers[1].pay, 0.0);
   EXPECT_DOUBLE_EQ(s.labour, 40.0);
-  EXPECT_NE(printed().find("   5.00 Std. Personal-Nr. 3   gelöscht !    ..................      0.00 DM"),
+  EXPECT_NE(printed().find("   5.00 Std. Personal-Nr. 3   gelöscht !    ..................      0.00 EUR"),
             std::string::npos)
       << printed();
 }

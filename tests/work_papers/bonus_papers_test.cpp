@@ -72,12 +72,12 @@ TEST_F(BonusPapers, SettlementThroughTheDocumentPrinterShowsSuccessAndRate) {
   EXPECT_EQ(bytes, expected);
 
   std::string paper = printed();
-  EXPECT_NE(paper.find("Summe Lohn netto     8000.00 DM"), std::string::npos) << paper;
-  EXPECT_NE(paper.find("Summe Vorgabe        9000.00 DM"), std::string::npos);
-  EXPECT_NE(paper.find("+ Einrichtung        1000.00 DM"), std::string::npos);
-  EXPECT_NE(paper.find("Erfolg      netto    2000.00 DM"), std::string::npos);
-  EXPECT_NE(paper.find("* 25.00 % =  1200.00 DM"), std::string::npos);
-  EXPECT_NE(paper.find("* 25.00 % =   800.00 DM"), std::string::npos);
+  EXPECT_NE(paper.find("Summe Lohn netto     8000.00 EUR"), std::string::npos) << paper;
+  EXPECT_NE(paper.find("Summe Vorgabe        9000.00 EUR"), std::string::npos);
+  EXPECT_NE(paper.find("+ Einrichtung        1000.00 EUR"), std::string::npos);
+  EXPECT_NE(paper.find("Erfolg      netto    2000.00 EUR"), std::string::npos);
+  EXPECT_NE(paper.find("* 25.00 % =  1200.00 EUR"), std::string::npos);
+  EXPECT_NE(paper.find("* 25.00 % =   800.00 EUR"), std::string::npos);
   ASSERT_EQ(find(F_AUFDAT, {{slots::aufdat::AUFTRAGSNR, "000009"}}), 0);
   EXPECT_DOUBLE_EQ(get_double(F_AUFDAT, slots::aufdat::PRAEMIE_ERFOLG), 2000.0);
 }
@@ -85,7 +85,7 @@ TEST_F(BonusPapers, SettlementThroughTheDocumentPrinterShowsSuccessAndRate) {
 TEST_F(BonusPapers, EvaluationAloneValuesTheMeasuredWorkAndLeavesTheStoredPrices) {
   ASSERT_EQ(layouts::print_document(header, 10), layouts::DOCUMENT_PRINTED);
   std::string paper = printed();
-  EXPECT_NE(paper.find("Baustellensumme netto                                      9000.00 DM"), std::string::npos)
+  EXPECT_NE(paper.find("Baustellensumme netto                                      9000.00 EUR"), std::string::npos)
       << paper;
   EXPECT_EQ(paper.find("Erfolgsprämien"), std::string::npos);
   const std::string bytes = dir.read_file("lpt1.prn");
