@@ -22,7 +22,6 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
-#include "ui/input.h"
 #include "ui/messages.h"
 #include "work_papers/paper_frame.h"
 #include "work_papers/work_papers.h"
@@ -104,7 +103,7 @@ bool read_jumbo_of(const calc::OrderHeader& h, const calc::OrderLine& line) {
   std::memcpy(key, number, JUMBO_NUMBER_WIDTH);
   key[14] = ' ';
   if (store::read_by_fields(F_AJUMBO, 1, {{J::NUMMER, key, 15}}, store::record_of(F_AJUMBO)) == 0) return true;
-  ui::sound_tone(50, 5);
+  // Told with its tone; the box waits for a key.
   (void)ui::show_error_text(
       print::formatted("Jumbo-Nr. %14.14s nicht gefunden !", std::string(number, JUMBO_NUMBER_WIDTH).c_str()).c_str());
   return false;
