@@ -310,6 +310,15 @@ TEST_F(MaterialUsage, ListWithPricesRoundedUpAndMissingArticlesMarked) {
   EXPECT_NE(bytes.find("    2.50 EUR  _________,___ EUR"), std::string::npos);
 }
 
+TEST_F(MaterialUsage, DecimalCommaOnQuantitiesAndPricesWithoutMovingTheColumns) {
+  set_text(F_APARAMS, A::DEZIMALKOMMA, "J");
+  save_parameters();
+  std::vector<OrderLine> lines = {item("00001", "ROHR15", 2.05, 2.5)};
+  std::string bytes = on_printer_1([&] { return work_papers::print_material_usage(order, lines); });
+  EXPECT_EQ(line_with(bytes, "Kupferrohr").find("   2,05 m"), 62u) << line_with(bytes, "Kupferrohr");
+  EXPECT_NE(bytes.find("    2,50 EUR  _________,___ EUR"), std::string::npos);
+}
+
 TEST_F(MaterialUsage, AnOrderOfManyArticlesListsThemAllOverSeveralPages) {
   std::vector<OrderLine> lines;
   for (int i = 0; i < 400; ++i) lines.push_back(item("00001", print::formatted("*N%04d", i).c_str(), 1, 1, "Teil"));
