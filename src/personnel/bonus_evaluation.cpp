@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "calc/money.h"
+#include "calc/order_calculation.h"
 #include "lists/list_menu.h"
 #include "personnel/bonus_settlement.h"
 #include "platform/cp437.h"
@@ -39,6 +40,59 @@ void long_text(const calc::OrderHeader& h, print::PageState& ps, const calc::Ord
 
 }  // namespace
 
+namespace {
+
+// One position of the evaluation: titles head their positions, a page
+// position opens a new page, priced positions are valued by their labour.
+void evaluate_position(calc::OrderHeader& h, print::PageState& ps, calc::OrderLine& line, double rate, int decimals) {
+  std::string pos = calc::field_text(line.position_text, 7);
+  if (line.kind == calc::KIND_TITLE || line.kind == calc::KIND_ALT_TITLE) {
+    (void)print::check_page_break(h, ps, 3);  // the heading stays with what follows
+    print::print_newlines(1);
+    ++ps.line_no;
+    char heading[80];
+    std::snprintf(heading, sizeof heading, "Titel Nr. %02d  %50.50s", int(calc::title_slot(line.title_number)),
+                  block_text(line, 0).c_str());
+    body(h, ps, heading);
+    return;
+  }
+  if (line.kind == calc::KIND_PAGE) {
+    ps.line_no = int16_t(ps.line_no + 70);  // the next line printed opens a page
+    return;
+  }
+  if (!priced(line.kind)) return;
+  double q = double(line.measured_total) + double(line.measured_current);
+  if (!outside_band(q)) return;
+  double t = calc::line_time(h, line);
+  double labour = calc::round_cents(rate * t);
+  double value = calc::round_cents(labour * q);
+  // The position now carries what it is valued at here (the caller's copy).
+  line.labour_price = float(labour);
+  line.material_price = 0;
+  int title = calc::title_slot(line.title_number);
+  h.title_sums[0].minutes += calc::round_cents(q * t);
+  h.title_sums[title].labour_sales += value;
+  h.net_total += value;
+  if (!outside_band(value)) return;
+  char text[160];
+  std::string unit = calc::field_text(line.unit, 4);
+  if (line.kind == calc::KIND_SPECIAL) {
+    std::snprintf(text, sizeof text, "%-7.7s              %50.50s", pos.c_str(), block_text(line, 0).c_str());
+    body(h, ps, text);
+    long_text(h, ps, line);
+    std::snprintf(text, sizeof text, "%71s          %9.2f", "", value);
+  } else {
+    std::snprintf(text, sizeof text, "%-7.7s%8.*f %4.4s %50.50s", pos.c_str(), decimals, q, unit.c_str(),
+                  block_text(line, 0).c_str());
+    body(h, ps, text);
+    long_text(h, ps, line);
+    std::snprintf(text, sizeof text, "%71s%9.2f %9.2f", "", labour, value);
+  }
+  body(h, ps, text);
+}
+
+}  // namespace
+
 int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, double& target) {
   calc::OrderHeader& h = doc.header;
   const double rate = h.titles[0].minute_rate;
@@ -46,48 +100,10 @@ int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, doubl
   h.net_total = 0;
   for (calc::TitleSums& t : h.title_sums) t = calc::TitleSums{};
   for (calc::OrderLine& line : doc.lines) {
-    std::string pos = calc::field_text(line.position_text, 7);
-    if (line.kind == calc::KIND_TITLE || line.kind == calc::KIND_ALT_TITLE) {
-      (void)print::check_page_break(h, ps, 3);  // the heading stays with what follows
-      print::print_newlines(1);
-      ++ps.line_no;
-      char heading[80];
-      std::snprintf(heading, sizeof heading, "Titel Nr. %02d  %50.50s", int(calc::title_slot(line.title_number)),
-                    block_text(line, 0).c_str());
-      body(h, ps, heading);
-      continue;
-    }
-    if (!priced(line.kind)) continue;
-    double q = double(line.measured_total) + double(line.measured_current);
-    if (!outside_band(q)) continue;
-    double m = double(line.minutes);
-    double t = calc::round_cents(m * h.time_surcharge_percent * 0.01 + m);
-    double labour = calc::round_cents(rate * t);
-    double value = calc::round_cents(labour * q);
-    // The position now carries what it is valued at here.
-    line.labour_price = float(labour);
-    line.material_price = 0;
-    int title = calc::title_slot(line.title_number);
-    h.title_sums[0].minutes += calc::round_cents(q * t);
-    h.title_sums[title].labour_sales += value;
-    h.net_total += value;
-    if (!outside_band(value)) continue;
-    char text[160];
-    std::string unit = calc::field_text(line.unit, 4);
-    if (line.kind == calc::KIND_SPECIAL) {
-      std::snprintf(text, sizeof text, "%-7.7s              %50.50s", pos.c_str(), block_text(line, 0).c_str());
-      body(h, ps, text);
-      long_text(h, ps, line);
-      std::snprintf(text, sizeof text, "%71s          %9.2f", "", value);
-    } else {
-      std::snprintf(text, sizeof text, "%-7.7s%8.*f %4.4s %50.50s", pos.c_str(), decimals, q, unit.c_str(),
-                    block_text(line, 0).c_str());
-      body(h, ps, text);
-      long_text(h, ps, line);
-      std::snprintf(text, sizeof text, "%71s%9.2f %9.2f", "", labour, value);
-    }
-    body(h, ps, text);
-    if (print::escape_ends_printout()) {
+    if (line.kind == calc::KIND_EMPTY) continue;  // the trailing empty line
+    evaluate_position(h, ps, line, rate, decimals);
+    // After every position, as in every layout: ESC may end the printout.
+    if (lists::escape_ends_output()) {
       print::print_text("\n\f");
       target = calc::round_cents(h.net_total);
       return 1;
@@ -99,7 +115,8 @@ int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, doubl
   ++ps.line_no;
   print::print_rule_line(ps);
   char closing[100];
-  std::snprintf(closing, sizeof closing, print::currency_in("Baustellensumme netto                                   %10.2f DM").c_str(),
+  std::snprintf(closing, sizeof closing,
+                print::currency_in("Baustellensumme netto                                   %10.2f DM").c_str(),
                 h.net_total);
   print::print_body_line(ps, closing);
   print::print_page_foot(ps);

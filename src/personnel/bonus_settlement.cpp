@@ -130,7 +130,8 @@ void print_settlement(const calc::OrderHeader& h, const Settlement& s) {
     }
     indented_rule(DOUBLE, RULE);
     print::print_spaces(5);
-    print_formatted(print::currency_in("Name                             Lohnsatz%6.2f DM   Prozent     Auszahlung").c_str(), w.wage);
+    print_formatted(print::currency_in("Name                             Lohnsatz%6.2f DM   Prozent     Auszahlung").c_str(),
+                    w.wage);
     print::print_newlines(1);
     indented_rule(DOUBLE, RULE);
     print::print_spaces(5);

@@ -36,6 +36,7 @@
 #include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/selection_list.h"
+#include "work_papers/work_papers.h"
 
 namespace shell {
 
@@ -88,6 +89,8 @@ void wire_module_hooks() {
   documents::order_store_state().hooks.measurement_line = measurement::measurement_line_loaded;
   // The invoice run numbers and records what the document printer prints.
   invoicing::install_print_hooks();
+  // Delivery notes and the other working papers of an order.
+  work_papers::install_work_paper_hooks();
 }
 
 void reset_process_state() {
@@ -99,6 +102,7 @@ void reset_process_state() {
   measurement::reset_measurement_state();
   documents::reset_order_store_state();
   invoicing::reset_invoicing_state();
+  work_papers::reset_work_papers_state();
   layouts::reset_document_print_state();
   print::reset_print_state();
   print::reset_print_engine();
