@@ -103,7 +103,7 @@ int print_bonus_evaluation(calc::OrderDocument& doc, print::PageState& ps, doubl
     if (line.kind == calc::KIND_EMPTY) continue;  // the trailing empty line
     evaluate_position(h, ps, line, rate, decimals);
     // After every position, as in every layout: ESC may end the printout.
-    if (lists::escape_ends_output()) {
+    if (print::escape_ends_printout()) {
       print::print_text("\n\f");
       target = calc::round_cents(h.net_total);
       return 1;

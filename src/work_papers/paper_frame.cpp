@@ -37,7 +37,7 @@ std::string hours_minutes(double minutes, const char* format) {
   return print::formatted(format, h, m);
 }
 
-bool printout_ended() { return lists::escape_ends_output(); }
+bool printout_ended() { return print::escape_ends_printout(); }
 
 bool company_switch(int slot) { return store::get_text(store::F_APARAMS, slot)[0] == 'J'; }
 
