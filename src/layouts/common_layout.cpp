@@ -23,6 +23,8 @@ bool switch_on(int slot) { return store::get_text(store::F_APARAMS, slot)[0] == 
 
 constexpr int KEY_ESCAPE = 27;
 
+}  // namespace
+
 // A key waiting and it is ESC: the question whether to stop.
 bool escape_ends_printout() {
   if (!ui::key_available()) return false;
@@ -34,6 +36,8 @@ bool escape_ends_printout() {
   if (k != KEY_ESCAPE) return false;
   return ui::ask_yes_no(" Ausdruck beenden (J/N) : ", 'N') == 'J';
 }
+
+namespace {
 
 bool long_texts_in(int16_t kind) {
   switch (kind) {

@@ -67,6 +67,13 @@ void print_position(LayoutRun& run, const calc::OrderLine& line);
 // The totals block with the foot text and page foot (totals_block.cpp).
 void print_totals_block(LayoutRun& run);
 
+// M and L of a priced position as printed: the list-price adjustment (not
+// for labour-only positions), then the percentage surcharge of an open IZA.
+struct UnitPrices {
+  double material = 0, labour = 0;
+};
+UnitPrices printed_prices(const LayoutRun& run, const calc::OrderLine& line, bool labour_only);
+
 // Shared pieces of lines.
 void print_title_total_line(LayoutRun& run, int t);
 void print_rule_under_amount(LayoutRun& run, char c);  // 13 rule characters under the total column
@@ -74,5 +81,7 @@ std::string position_line(const LayoutRun& run, const calc::OrderLine& line, dou
 std::string line_text(const calc::OrderLine& line);  // the 50 characters of the first block
 void print_long_text(LayoutRun& run, const calc::OrderLine& line, int indent = 21);
 void print_spacing(LayoutRun& run);  // the quotation line spacing (quotations only)
+// A key waiting is ESC and the user confirms the end of the printout.
+bool escape_ends_printout();
 
 }  // namespace layouts

@@ -5,6 +5,8 @@
 // so the invoice run reads exactly the amounts on paper.
 #include "calc/money.h"
 #include "layouts/layout_run.h"
+#include "layouts/order_sheets.h"
+#include "ui/messages.h"
 #include "print/amounts.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
@@ -220,6 +222,16 @@ void print_totals_block(LayoutRun& run) {
   print::print_page_foot(run.ps);
   if (kind == 0 && document_print_state().hooks.cover_sheet)
     document_print_state().hooks.cover_sheet(order, run.result.totals, run.ps);
+  if (kind == 3 && switch_on(A::ARCHITEKTENBELEG) &&
+      ui::ask_yes_no(" Architektenbeleg drucken (J/N) : ", 'N') == 'J')
+    print_invoice_summary(order, totals.net_after_discount, totals.vat_amount);
+}
+
+void install_cover_sheet_hook() {
+  document_print_state().hooks.cover_sheet = [](const calc::OrderHeader& order, const DocumentTotals& totals,
+                                                print::PageState&) {
+    print_cover_sheet(order, 0, totals.gross_total);
+  };
 }
 
 }  // namespace layouts
