@@ -1,0 +1,184 @@
+// The blank form, the cover sheet, the deposit request and the summary
+// sheet on paper: their blank fields, what they leave out, the deductions
+// and their arithmetic.
+#include "layout_fixture.h"
+#include "layouts/order_sheets.h"
+
+namespace layout_test {
+namespace {
+
+using namespace calc;
+
+class SheetTest : public LayoutTest {
+ protected:
+  std::string blank_form(const std::vector<OrderLine>& lines, int* rc = nullptr) {
+    return printed(
+        [&] {
+          int r = layouts::print_blank_form(order, lines);
+          if (rc) *rc = r;
+        },
+        2, "lpt2.prn");
+  }
+  std::string deposit_request(const std::vector<OrderLine>& lines) {
+    return printed([&] { EXPECT_EQ(layouts::print_deposit_request(order, lines, totals), 0); }, 2, "lpt2.prn");
+  }
+  std::string summary(double net, double vat) {
+    return printed([&] { layouts::print_invoice_summary(order, net, vat); }, 2, "lpt2.prn");
+  }
+  void cover_page(const char* value) {
+    set_text(F_APARAMS, A::DECKBLATT, value);
+    save_parameters();
+  }
+  layouts::DocumentTotals totals;
+};
+
+OrderLine measured(OrderLine l, float current, float total) {
+  l.measured_current = current;
+  l.measured_total = total;
+  return l;
+}
+
+std::vector<OrderLine> pipe_of(double quantity) {
+  return positions({{KIND_ITEM, "001", quantity, "m", "Kupferrohr 15 mm", 10, 5}, {KIND_EMPTY}});
+}
+
+TEST_F(SheetTest, BlankFormLeavesThePriceFieldsOfAPositionBlank) {
+  cover_page("N");
+  std::string bytes = blank_form(pipe_of(12.5));
+  expect_document("blank_form.prn", bytes);
+  EXPECT_EQ(line_with(bytes, "Preis je"),
+            std::string(5 + 24, ' ') + "   12.50 m     Preis je m    :______,__ EUR" + std::string(11, ' ') +
+                "_______,__ EUR");
+  EXPECT_EQ(bytes.find("Material"), std::string::npos);
+  EXPECT_EQ(bytes.find("10.00"), std::string::npos);  // no amount of the order is printed
+  EXPECT_NE(bytes.find("Gesamt-Summe                                            _______,__ EUR"), std::string::npos);
+
+  // A lump-sum document: Material and Lohn lines before it, each after an empty line.
+  order.lump_sum_flag = 'J';
+  std::remove((dir.path() / "lpt2.prn").c_str());
+  std::vector<std::string> rows = lines_of(blank_form(pipe_of(12.5)));
+  size_t material = 0;
+  while (material < rows.size() && rows[material].find("Material       ______,__ EUR") == std::string::npos) ++material;
+  ASSERT_LT(material + 4, rows.size());
+  EXPECT_EQ(rows[material - 1], "");
+  EXPECT_EQ(rows[material], std::string(5 + 39, ' ') + "Material       ______,__ EUR");
+  EXPECT_EQ(rows[material + 1], "");
+  EXPECT_EQ(rows[material + 2], std::string(5 + 39, ' ') + "Lohn           ______,__ EUR");
+  EXPECT_EQ(rows[material + 3], "");
+  EXPECT_NE(rows[material + 4].find("   12.50 m     Preis je m"), std::string::npos);
+}
+
+TEST_F(SheetTest, BlankFormWithAFixedPriceClosesOnlyTheEarlierTitles) {
+  cover_page("N");
+  std::vector<OrderLine> lines = positions({
+      {KIND_TITLE, "01", 0, "", "Sanitär", 0, 0, 1},
+      {KIND_ITEM, "01.001", 2, "Stck", "Waschtisch", 80, 20, 1},
+      {KIND_TITLE, "02", 0, "", "Heizung", 0, 0, 2},
+      {KIND_SERVICE, "02.001", 5, "Std", "Montage", 0, 100, 2},
+      {KIND_EMPTY},
+  });
+  std::string bytes = blank_form(lines);
+  EXPECT_EQ(count_of(bytes, "Gesamtsumme Titel Nummer"), 2);
+  EXPECT_NE(bytes.find("Titel Nr. 01 Sanit"_cp), std::string::npos);  // the recap
+  EXPECT_NE(bytes.find("Titel Nr. 02 Heizung"), std::string::npos);
+
+  order.lump_sum = 5000;
+  std::remove((dir.path() / "lpt2.prn").c_str());
+  bytes = blank_form(lines);
+  EXPECT_EQ(count_of(bytes, "Gesamtsumme Titel Nummer"), 1);
+  EXPECT_NE(bytes.find("Gesamtsumme Titel Nummer 01"), std::string::npos);
+  EXPECT_EQ(bytes.find("Titel Nr. 01 Sanit"_cp), std::string::npos);  // no recap
+}
+
+TEST_F(SheetTest, CoverSheetFollowsQuotationAndBlankFormUnlessSwitchedOff) {
+  layouts::install_cover_sheet_hook();
+  fill_text(order.site_lines[0], 40, "Neubau Kita");
+  fill_text(order.site_text, 40, "Sanitär"_cp);
+  cover_page("N");
+  std::string bytes = document(0, pipe_of(10));
+  EXPECT_EQ(bytes.find("L E I S T U N G S"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 1), "\f");  // it ends with its foot
+
+  cover_page("J");
+  std::remove((dir.path() / "lpt2.prn").c_str());
+  bytes = document(0, pipe_of(10));
+  size_t cover = bytes.find("          L E I S T U N G S V E R Z E I C H N I S");
+  ASSERT_NE(cover, std::string::npos);
+  EXPECT_LT(bytes.find("Angebotssumme brutto"), cover);
+  EXPECT_EQ(line_with(bytes, "vor der Pr"_cp), std::string(11, ' ') + "vor der Prüfung  :                 178.50 EUR"_cp);
+  EXPECT_EQ(line_with(bytes, "Bauherr"), std::string(11, ' ') + "Bauherr     : Herrn          ");
+  EXPECT_EQ(line_with(bytes, "Bauvorhaben"), std::string(11, ' ') + "Bauvorhaben : " + print::formatted("%-40.40s", "Neubau Kita"));
+  expect_document("cover_sheet.prn", bytes.substr(bytes.rfind('\f', bytes.size() - 2) + 1));
+
+  std::remove((dir.path() / "lpt2.prn").c_str());
+  bytes = blank_form(pipe_of(10));
+  EXPECT_EQ(line_with(bytes, "vor der Pr"_cp), std::string(11, ' ') + "vor der Prüfung  :       ________________ EUR"_cp);
+}
+
+TEST_F(SheetTest, DepositRequestPrintsTheMeasuredQuantitiesOnly) {
+  order.vat_percent = 0;
+  std::vector<OrderLine> lines = {measured(line_of({KIND_ITEM, "001", 9, "m", "Kupferrohr", 10, 5}), 2, 3),
+                                  line_of({KIND_ITEM, "002", 4, "Stck", "Bogen", 3, 1}), line_of({KIND_EMPTY})};
+  std::string bytes = deposit_request(lines);
+  expect_document("deposit_request.prn", bytes);
+  EXPECT_NE(line_with(bytes, "Bestand").find("Bestand    2.00 + Zugang    3.00 =    5.00 m          15.00 = gesamt      75.00 EUR"),
+            std::string::npos);
+  EXPECT_EQ(bytes.find("Bogen"), std::string::npos);  // nothing measured: nothing printed
+  EXPECT_DOUBLE_EQ(order.net_total, 75.00);
+  EXPECT_DOUBLE_EQ(order.gross_total, 75.00);
+  EXPECT_NE(bytes.find(" 0 Akonto - Rechnung"), std::string::npos);
+}
+
+TEST_F(SheetTest, DepositRequestDeductsSecurityAndSkipsAPartialSumBelowACent) {
+  order.vat_percent = 0;
+  layouts::Deductions d = layouts::deductions_of(order);
+  d.security_percent = 5;
+  d.partial_invoice_sum = 0.005;
+  d.deposit_count = 2;
+  layouts::set_deductions(order, d);
+  order.deposits_paid = 1000;
+  std::string bytes = deposit_request({measured(line_of({KIND_SERVICE, "001", 0, "Std", "Montage", 0, 100}), 60, 40),
+                                       line_of({KIND_EMPTY})});
+  EXPECT_NE(line_with(bytes, "Gesamtsumme  brutto").find("10000.00 EUR"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "abzüglich Sicherheit"_cp).find("-     500.00 EUR"), std::string::npos);
+  EXPECT_EQ(bytes.find("Teilrechnung"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "abzüglich Akontozahlung"_cp).find("1000.00 EUR"), std::string::npos);
+  EXPECT_NE(bytes.find("Zahlungseingang bis 23.05.26"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "Akonto - Gesamtsumme").find("8500.00 EUR"), std::string::npos);
+  EXPECT_NE(bytes.find(" 2 Akonto - Rechnung"), std::string::npos);
+  EXPECT_DOUBLE_EQ(order.gross_total, 8500.00);
+  EXPECT_DOUBLE_EQ(totals.net_after_discount, 10000.00);
+  EXPECT_DOUBLE_EQ(totals.deposit_paid, 1000.00);
+}
+
+TEST_F(SheetTest, SummarySheetTakesInsuranceAndGivesTheDeductionBack) {
+  layouts::Deductions d = layouts::deductions_of(order);
+  d.insurance_percent = 0.5;
+  d.security_percent = 5;
+  d.security_kind = 'B';
+  d.deduction_text = "Wasserverbrauch";
+  d.deduction_amount = 42;
+  d.deposit_paid = 1000;
+  layouts::set_deductions(order, d);
+  std::string bytes = summary(10000, 1600);
+  expect_document("invoice_summary.prn", bytes);
+  auto amount_of = [&](const std::string& label) {
+    std::string l = line_with(bytes, label);
+    size_t colon = l.find(":  ", l.find(label));
+    return colon == std::string::npos ? std::string() : l.substr(colon + 3, 14);
+  };
+  EXPECT_EQ(amount_of("Gesamt - Rechnungs - Summe"), "  11600.00 EUR");
+  EXPECT_EQ(amount_of("Bauwesenversich."), "     58.00 EUR");
+  EXPECT_EQ(amount_of("./. Wasserverbrauch"), "     42.00 EUR");
+  EXPECT_EQ(amount_of(" + Wasserverbrauch"), "     42.00 EUR");
+  // 11542.00 less 42.00 is 11500.00, 5 % of it the security.
+  EXPECT_EQ(amount_of("Sicherheit        "), "    575.00 EUR");
+  EXPECT_EQ(amount_of("Sofort f"_cp), "   9967.00 EUR");  // 11500 - 575 + 42 - 1000
+  EXPECT_EQ(amount_of("Vorlage der Bankb"_cp), "    575.00 EUR");
+  EXPECT_EQ(amount_of("Gesamt - Restforderung"), "  10542.00 EUR");
+  EXPECT_NE(bytes.find("Kunden-Nr.:   100"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), "\r\n\f");
+}
+
+}  // namespace
+}  // namespace layout_test
