@@ -2,6 +2,7 @@
 
 #include "calc/order_calculation.h"
 #include "documents/order_store.h"
+#include "invoice_entry/invoice_entry.h"
 #include "invoicing/invoicing_state.h"
 #include "layouts/document_print.h"
 #include "master/record_lookup.h"
@@ -88,6 +89,7 @@ void reset_process_state() {
   reset_status_line();
   tools::reset_tools_state();
   documents::reset_order_store_state();
+  invoice_entry::reset_invoice_entry_hooks();
   invoicing::reset_invoicing_state();
   layouts::reset_document_print_state();
   print::reset_print_state();
