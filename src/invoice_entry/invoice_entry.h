@@ -11,7 +11,7 @@ constexpr int INVOICE_SCREEN = 360;
 constexpr int INVOICE_FIELDS = 20;
 constexpr int INVOICE_MESSAGE_ROW = 22;
 constexpr unsigned HELP_INVOICE_FIELDS = 34000;     // + field
-constexpr unsigned HELP_INVOICE_FUNCTIONS = 34000;  // own items 6-9: + 100 x item
+constexpr unsigned HELP_INVOICE_FUNCTIONS = 33900;  // own items 6-10: + 100 x item
 
 // The lines editor of the order entry and what it does with its commands
 // on the lines: the invoice entry edits lines as the order entry does

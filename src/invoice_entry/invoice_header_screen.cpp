@@ -239,8 +239,9 @@ Own header_functions(Screen& sc) {
       "Zu den Rechnungspositionen",
       "Preisbasis / Minutensatz",
       "Auftragsparameter bearbeiten",
+      "Einkaufspreis der Position",
   };
-  int choice = ui::pull_down_menu(table, 9, 1, 4, 20, ui::MENU_SPECIAL, HELP_INVOICE_FUNCTIONS);
+  int choice = ui::pull_down_menu(table, 10, 1, 4, 20, ui::MENU_SPECIAL, HELP_INVOICE_FUNCTIONS);
   ui::close_window();
   switch (choice) {
     case 1: (void)tools::appointment_calendar("     "); break;
@@ -254,6 +255,13 @@ Own header_functions(Screen& sc) {
     case 7: return Own::TO_LINES;
     case 8: edit_invoice_basis(sc.s.doc); return Own::REDRAW;
     case 9: orders::edit_order_parameters(sc.h()); return Own::REDRAW;
+    case 10: {
+      // The line the lines editor stood on last.
+      std::vector<calc::OrderLine>& lines = sc.s.doc.lines;
+      if (sc.s.current < lines.size()) (void)edit_line_purchase_price(lines[sc.s.current], sc.h());
+      else ui::sound_tone(50, 10);
+      return Own::REDRAW;
+    }
     default: break;
   }
   return Own::NONE;

@@ -2,7 +2,11 @@
 // sheet on paper: their blank fields, what they leave out, the deductions
 // and their arithmetic.
 #include "layout_fixture.h"
+#include "../input/input_fixture.h"
+#include "documents/order_store.h"
 #include "layouts/order_sheets.h"
+#include "slots/aufdat.h"
+#include "store/field_keys.h"
 
 namespace layout_test {
 namespace {
@@ -178,6 +182,45 @@ TEST_F(SheetTest, SummarySheetTakesInsuranceAndGivesTheDeductionBack) {
   EXPECT_EQ(amount_of("Gesamt - Restforderung"), "  10542.00 EUR");
   EXPECT_NE(bytes.find("Kunden-Nr.:   100"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 3), "\r\n\f");
+}
+
+TEST_F(SheetTest, SummarySheetFollowsAnInvoiceWhenTheCompanyOffersItAndTheUserAsks) {
+  set_text(F_APARAMS, A::ARCHITEKTENBELEG, "J");
+  save_parameters();
+  std::string bytes;
+  {
+    input_test::Script script({input_test::SNAP, 'J', 13});  // the answer once the question waits
+    bytes = document(3, {measured(line_of({KIND_ITEM, "001", 4, "Stck", "Waschtisch", 200, 50}), 1, 3),
+                         line_of({KIND_EMPTY})});
+  }
+  size_t summary = bytes.find("Zusammenfassung f"_cp);
+  ASSERT_NE(summary, std::string::npos);
+  EXPECT_LT(bytes.find("Summe netto"), summary);
+  EXPECT_NE(line_with(bytes, "Gesamt - Rechnungs - Summe").find("1190.00 EUR"), std::string::npos);
+
+  std::remove((dir.path() / "lpt2.prn").c_str());
+  {
+    input_test::Script script({input_test::SNAP, 'N', 13});
+    bytes = document(3, positions({{KIND_ITEM, "001", 4, "Stck", "Waschtisch", 200, 50}, {KIND_EMPTY}}));
+  }
+  EXPECT_EQ(bytes.find("Zusammenfassung"), std::string::npos);
+}
+
+TEST_F(SheetTest, BlankFormOfAStoredOrderPrintsOnTheFirstPrinterAndSetsStatusC) {
+  cover_page("N");
+  calc::OrderDocument d;
+  d.header = order;
+  d.header.keep_number = true;
+  d.lines = pipe_of(12.5);
+  ASSERT_EQ(documents::save_order(d), 0);
+  ASSERT_EQ(layouts::print_document(order, 8), layouts::DOCUMENT_PRINTED);
+  EXPECT_EQ(order.state, 'C');
+  std::string bytes;
+  ASSERT_TRUE(print::read_whole_file((dir.path() / "lpt1.prn").c_str(), bytes));
+  EXPECT_NE(bytes.find("Preis je m    :______,__ EUR"), std::string::npos);
+  uint8_t rec[WORK_RECORD_SIZE];
+  ASSERT_EQ(read_by_fields(F_AUFDAT, 1, {{slots::aufdat::AUFTRAGSNR, "123456", 6}}, rec), 0);
+  EXPECT_EQ(char(rec[field_descriptor(F_AUFDAT, slots::aufdat::STATUS)->offset]), 'C');
 }
 
 }  // namespace
