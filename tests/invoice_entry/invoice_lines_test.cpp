@@ -3,6 +3,16 @@
 // with a markup, and the title sums following each change.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../support/test_env.h"
+#include "invoice_entry/deposit_request_screen.h"
+#include "invoice_entry/invoice_entry.h"
+#include "invoice_entry/invoice_windows.h"
+
 #include "calc/order_calculation.h"
 #include "invoice_entry/invoice_pricing.h"
 #include "invoice_entry/invoice_variants.h"
@@ -101,6 +111,20 @@ TEST(InvoiceVariants, TitlesAndPrintKinds) {
     EXPECT_STREQ(variant_title(c.variant), c.title);
     EXPECT_EQ(print_kind_of(c.variant), c.kind) << c.variant;
   }
+}
+
+TEST(InvoiceEntryHelp, EveryFieldWindowAndItemHasItsText) {
+  std::ifstream in(testenv::delivered_dir() / "HILFE.TXT", std::ios::binary);
+  std::set<unsigned> numbers;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '@') numbers.insert(unsigned(std::stoul(line.substr(1))));
+  ASSERT_FALSE(numbers.empty());
+  std::vector<unsigned> wanted = {HELP_BASIS_FIELDS + 1, HELP_BASIS_FIELDS + 2, HELP_PURCHASE_FIELDS + 1,
+                                  HELP_PURCHASE_FIELDS + 2, HELP_DEPOSIT_FIELDS + 99};
+  for (unsigned f = 0; f < unsigned(INVOICE_FIELDS); ++f) wanted.push_back(HELP_INVOICE_FIELDS + f);
+  for (unsigned item = 6; item <= 10; ++item) wanted.push_back(HELP_INVOICE_FUNCTIONS + 100 * item);
+  for (unsigned f = 0; f <= 16; ++f) wanted.push_back(HELP_DEPOSIT_FIELDS + f);
+  for (unsigned n : wanted) EXPECT_TRUE(numbers.count(n)) << n;
 }
 
 }  // namespace
