@@ -50,6 +50,7 @@ constexpr const char* CUSTOMER_MISSING = "Kunde nicht vorhanden, neu erfassen (J
 constexpr const char* REALLY_LEAVE = " wirklich beenden (J/N) : ";
 constexpr const char* ABANDON_LOAD = "Übernahme abbrechen (J/N) ? : "_cp;
 constexpr const char* INVOICE_MISSING = "Rechnung nicht vorhanden !";
+constexpr const char* TEXTS_AFTER_SAVE = "Texte erst nach dem ersten Speichern der Rechnung !";
 
 struct Field {
   int row, col;
@@ -226,6 +227,17 @@ bool settle_number(Screen& sc) {
   return false;
 }
 
+// The invoice's own head and foot texts; they are kept under its number,
+// so a new invoice has them once it is saved.
+void edit_texts(Screen& sc) {
+  if (print::field_blank(sc.h().invoice_number)) {
+    ui::sound_tone(50, 10);
+    (void)ui::show_error_text(TEXTS_AFTER_SAVE);
+    return;
+  }
+  orders::edit_kind_texts(sc.h(), print_kind_of(sc.variant));
+}
+
 enum class Own { NONE, TO_LINES, REDRAW };
 Own header_functions(Screen& sc) {
   const char* const table[] = {
@@ -251,7 +263,7 @@ Own header_functions(Screen& sc) {
       break;
     case 4: tools::customer_open_items(); break;
     case 5: tools::customer_information(); break;
-    case 6: orders::edit_document_texts(sc.h()); return Own::REDRAW;
+    case 6: edit_texts(sc); return Own::REDRAW;
     case 7: return Own::TO_LINES;
     case 8: edit_invoice_basis(sc.s.doc); return Own::REDRAW;
     case 9: orders::edit_order_parameters(sc.h()); return Own::REDRAW;
@@ -344,7 +356,7 @@ int edit_invoice_header(OrderSession& s, int mode, int variant) {
       case ui::EDIT_F5: return orders::HEADER_TO_LINES;
       case ui::EDIT_F1: return orders::HEADER_SAVE;
       case ui::EDIT_F6:
-        orders::edit_document_texts(sc.h());
+        edit_texts(sc);
         sc.redraw();
         break;
       case ui::EDIT_F8:

@@ -12,6 +12,7 @@
 #include "invoice_entry/deposit_request_screen.h"
 #include "invoice_entry/invoice_entry.h"
 #include "invoice_entry/invoice_windows.h"
+#include "orders/document_texts.h"
 
 #include "calc/order_calculation.h"
 #include "invoice_entry/invoice_pricing.h"
@@ -120,7 +121,8 @@ TEST(InvoiceEntryHelp, EveryFieldWindowAndItemHasItsText) {
     if (!line.empty() && line[0] == '@') numbers.insert(unsigned(std::stoul(line.substr(1))));
   ASSERT_FALSE(numbers.empty());
   std::vector<unsigned> wanted = {HELP_BASIS_FIELDS + 1, HELP_BASIS_FIELDS + 2, HELP_PURCHASE_FIELDS + 1,
-                                  HELP_PURCHASE_FIELDS + 2, HELP_DEPOSIT_FIELDS + 99};
+                                  HELP_PURCHASE_FIELDS + 2, HELP_DEPOSIT_FIELDS + 99,
+                                  orders::HELP_KIND_TEXTS + 100, orders::HELP_KIND_TEXTS + 200};
   for (unsigned f = 0; f < unsigned(INVOICE_FIELDS); ++f) wanted.push_back(HELP_INVOICE_FIELDS + f);
   for (unsigned item = 6; item <= 10; ++item) wanted.push_back(HELP_INVOICE_FUNCTIONS + 100 * item);
   for (unsigned f = 0; f <= 16; ++f) wanted.push_back(HELP_DEPOSIT_FIELDS + f);
