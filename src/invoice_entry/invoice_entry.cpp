@@ -13,6 +13,12 @@
 #include "invoicing/invoicing_state.h"
 #include "layouts/document_print.h"
 #include "orders/order_document_flow.h"
+#include "slots/aufdat.h"
+#include "store/dictionary.h"
+#include "store/field_keys.h"
+#include "store/file_table.h"
+#include "store/keyed_store.h"
+#include "store/record_access.h"
 #include "ui/input_state.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -62,6 +68,18 @@ int edit_lines(orders::OrderSession& s, int variant) {
   return act_on_lines_command(s, command, variant);
 }
 
+// The stored invoice's gross total as the printout computed it (discount
+// and all); only that field is merged into the record as stored now.
+int store_printed_gross(const calc::OrderHeader& h, double gross) {
+  store::LockScope lock(2);
+  int rc = store::read_by_fields(store::F_AUFDAT, 1, {{slots::aufdat::AUFTRAGSNR, h.order_number, 6}},
+                                 store::record_of(store::F_AUFDAT));
+  if (rc != 0) return rc;
+  store::take_before_image(store::F_AUFDAT);
+  store::set_double(store::F_AUFDAT, slots::aufdat::BRUTTO, gross);
+  return store::save_working_record(store::F_AUFDAT);
+}
+
 }  // namespace
 
 InvoiceEntryHooks& invoice_entry_hooks() { return g_hooks; }
@@ -69,7 +87,10 @@ void reset_invoice_entry_hooks() { g_hooks = InvoiceEntryHooks{}; }
 
 int print_invoice(orders::OrderSession& s, int variant) {
   invoicing::PrintDateScope dates(ui::today_text());
-  return layouts::print_document(s.doc.header, print_kind_of(variant)) == layouts::DOCUMENT_PRINTED ? 0 : 1;
+  if (layouts::print_document(s.doc.header, print_kind_of(variant)) != layouts::DOCUMENT_PRINTED) return 1;
+  if (store_printed_gross(s.doc.header, layouts::document_print_state().last.totals.gross_before_deposits) != 0)
+    (void)ui::report_file_error(store::F_AUFDAT);
+  return 0;
 }
 
 int save_and_print(orders::OrderSession& s, int variant) {
