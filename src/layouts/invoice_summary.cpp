@@ -99,7 +99,8 @@ void print_invoice_summary(const calc::OrderHeader& o, double net_total, double 
   rule_line(RULE);
   print::print_newlines(1);
   double r2 = r1 - d.deduction_amount;
-  amount_line("                              ", r2, 2);
+  line(std::string(33, ' ') + print::money_text(r2) + "   _______,__ " + print::currency());  // no colon here
+  print::print_newlines(2);
   double s = calc::round_cents(d.security_percent * r2 * 0.01);
   amount_line(print::formatted("./. %s %% Sicherheit        ", print::number_text(d.security_percent, 5, 2).c_str()), s);
   rule_line(RULE);
