@@ -94,6 +94,37 @@ TEST_F(SheetTest, BlankFormWithAFixedPriceClosesOnlyTheEarlierTitles) {
   EXPECT_EQ(bytes.find("Titel Nr. 01 Sanit"_cp), std::string::npos);  // no recap
 }
 
+TEST_F(SheetTest, BlankFormOfEveryKindOfPosition) {
+  cover_page("N");
+  order.lump_sum_flag = 'J';
+  std::vector<OrderLine> lines = positions({
+      {KIND_TITLE, "01", 0, "", "Sanitär", 0, 0, 1},
+      {KIND_SPECIAL, "01.001", 1, "psch", "Baustelleneinrichtung", 100, 50, 1},
+      {KIND_ITEM + KIND_ALTERNATIVE_OFFSET, "01.002", 3, "Stck", "Alternativ: Edelstahl", 90, 10, 1},
+      {KIND_GROUP_START, "", 0, "", "GBA", 0, 0, 1},
+      {KIND_ITEM, "01.003", 4, "m", "Rohr", 10, 5, 1},
+      {KIND_ITEM, "01.004", 4, "m", "Isolierung", 3, 1, 1},
+      {KIND_GROUP_END, "", 0, "", "je Meter", 13, 6, 1},
+      {KIND_BLOCK_START, "", 0, "", "BA", 0, 0, 1},
+      {KIND_SERVICE, "01.005", 2, "Std", "Montage", 0, 60, 1},
+      {KIND_BLOCK_END, "", 0, "", "Montage gesamt", 0, 0, 1},
+      {KIND_SUBTOTAL, "", 0, "", "Zwischensumme", 0, 0, 1},
+      {KIND_SURCHARGE, "01.006", 3, "%", "Kleinmaterial", 0, 0, 1},
+      {KIND_EMPTY},
+  });
+  std::string bytes = blank_form(lines);
+  expect_document("blank_form_kinds.prn", bytes);
+  // The fixed-price labour line of a SOND position carries its own control bytes.
+  EXPECT_NE(bytes.find(std::string(5 + 39, ' ') + "\x1b-\x01Lohn           ______,__ EUR"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "Preis    psch :").find("______,__ EUR           _______,__ EUR"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "Preis je Stck").find("     E. P."), std::string::npos);
+  // Inside the group no quantity line; the group's own at its end.
+  EXPECT_EQ(count_of(bytes, "Preis je m   "), 1);
+  EXPECT_NE(line_with(bytes, "Preis je m   ").find("    4.00 m"), std::string::npos);
+  EXPECT_NE(bytes.find("Kleinmaterial"), std::string::npos);
+  EXPECT_EQ(bytes.find("100.00"), std::string::npos);
+}
+
 TEST_F(SheetTest, CoverSheetFollowsQuotationAndBlankFormUnlessSwitchedOff) {
   layouts::install_cover_sheet_hook();
   fill_text(order.site_lines[0], 40, "Neubau Kita");
