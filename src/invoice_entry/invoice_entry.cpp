@@ -64,7 +64,7 @@ int act_on_lines_command(orders::OrderSession& s, int command, int variant) {
 int edit_lines(orders::OrderSession& s, int variant) {
   if (!g_hooks.edit_lines) return edit_invoice_header(s, 1, variant);
   int command = g_hooks.edit_lines(s, variant);
-  reprice_document(s.doc);  // the title sums as the lines now stand
+  sum_invoice_lines(s.doc);  // the title sums as the lines now stand
   return act_on_lines_command(s, command, variant);
 }
 

@@ -203,7 +203,7 @@ bool load_into(Screen& sc, const char* number6, bool from_record) {
   }
   calc::ensure_trailing_empty_line(doc);
   s.doc = std::move(doc);
-  reprice_document(s.doc);
+  reprice_automatic_lines(s.doc);
   s.doc.header.changed = false;
   s.stored = s.number_chosen = true;
   s.current = s.top = 0;

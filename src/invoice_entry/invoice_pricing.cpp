@@ -38,13 +38,30 @@ void reprice_line(calc::OrderHeader& h, calc::OrderLine& line) {
   add_line_to_title_sums(h, line, 1);
 }
 
-void reprice_document(calc::OrderDocument& doc) {
-  for (calc::TitleSums& t : doc.header.title_sums) t = calc::TitleSums{};
+namespace {
+
+void reprice(calc::OrderDocument& doc, bool all) {
   for (calc::OrderLine& line : doc.lines) {
+    if (!all && line.price_mode != 'A') continue;
     if (line.kind < calc::KIND_TEXT) line.price_index = doc.header.price_basis;
     price_invoice_line(doc.header, line);
-    add_line_to_title_sums(doc.header, line, 1);
   }
+  sum_invoice_lines(doc);
+}
+
+}  // namespace
+
+void reprice_document(calc::OrderDocument& doc) { reprice(doc, true); }
+void reprice_automatic_lines(calc::OrderDocument& doc) { reprice(doc, false); }
+
+void sum_invoice_lines(calc::OrderDocument& doc) {
+  for (calc::TitleSums& t : doc.header.title_sums) t = calc::TitleSums{};
+  for (const calc::OrderLine& line : doc.lines) add_line_to_title_sums(doc.header, line, 1);
+}
+
+void price_edited_invoice_line(const calc::OrderHeader& h, calc::OrderLine& line) {
+  if (line.price_mode == 'Z') return;
+  price_invoice_line(h, line);
 }
 
 void apply_purchase_markup(calc::OrderHeader& h, calc::OrderLine& line, double purchase_price, double markup_percent) {
@@ -60,7 +77,7 @@ void apply_purchase_markup(calc::OrderHeader& h, calc::OrderLine& line, double p
 char price_basis_letter(int basis) { return basis == 0 ? 'E' : 'V'; }
 
 InvoicePricingScope::InvoicePricingScope() : saved_(calc::calc_state().line_pricing) {
-  calc::calc_state().line_pricing = price_invoice_line;
+  calc::calc_state().line_pricing = price_edited_invoice_line;
 }
 InvoicePricingScope::~InvoicePricingScope() { calc::calc_state().line_pricing = saved_; }
 

@@ -21,6 +21,16 @@ void reprice_line(calc::OrderHeader& h, calc::OrderLine& line);
 // Every line priced again (after the basis or the minute rate changed);
 // the title sums rebuilt from them.
 void reprice_document(calc::OrderDocument& doc);
+// After a load: the lines priced automatically ('A') follow the invoice's
+// basis and rate again, the others keep their prices; the sums rebuilt.
+void reprice_automatic_lines(calc::OrderDocument& doc);
+// The title sums rebuilt from the lines as they stand.
+void sum_invoice_lines(calc::OrderDocument& doc);
+
+// The everyday pricing of a line being edited (what the scope below puts
+// in): a line with its price settled ('Z') keeps it, as in the order
+// entry; any other is priced as an invoice line.
+void price_edited_invoice_line(const calc::OrderHeader& h, calc::OrderLine& line);
 
 // The purchase price with a markup: prices[price_index] becomes
 // round_cents(purchase × markup % + purchase), the markup the material

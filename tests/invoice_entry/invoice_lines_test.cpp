@@ -94,6 +94,11 @@ TEST(InvoicePricing, TheOrderEntrysPricingPricesInvoiceLinesWhileTheScopeLives) 
     InvoicePricingScope scope;
     calc::price_line(h, l);
     EXPECT_FLOAT_EQ(l.material_price, 20.00f);
+    // Once settled, the line keeps its price as in the order entry.
+    EXPECT_EQ(l.price_mode, 'Z');
+    l.prices[1] = 40.00f;
+    calc::price_line(h, l);
+    EXPECT_FLOAT_EQ(l.material_price, 20.00f);
   }
   l.price_mode = 'A';
   calc::price_line(h, l);
