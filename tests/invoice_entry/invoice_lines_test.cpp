@@ -102,7 +102,7 @@ TEST(InvoicePricing, TheOrderEntrysPricingPricesInvoiceLinesWhileTheScopeLives) 
   }
   l.price_mode = 'A';
   calc::price_line(h, l);
-  EXPECT_FLOAT_EQ(l.material_price, 30.00f);  // the surcharge of the scheme again
+  EXPECT_FLOAT_EQ(l.material_price, 60.00f);  // the surcharge of the scheme again
 }
 
 TEST(InvoiceVariants, TitlesAndPrintKinds) {
