@@ -183,7 +183,6 @@ void search_customer(Screen& sc, bool list_all) {
 bool load_into(Screen& sc, const char* number6, bool from_record) {
   OrderSession& s = sc.s;
   if (s.doc.header.changed && ui::ask_yes_no(ABANDON_LOAD, 'N') == 'J') return false;
-  orders::leave_document(s);
   calc::OrderDocument doc;
   int rc;
   if (from_record) {
@@ -193,6 +192,8 @@ bool load_into(Screen& sc, const char* number6, bool from_record) {
     rc = load_invoice(doc, number6);
   }
   if (rc == store::ERR_NOT_FOUND) {
+    std::memset(sc.h().invoice_number, ' ', 6);
+    sc.redraw();
     show_message(INVOICE_MISSING);
     ui::sound_tone(50, 10);
     return false;
@@ -202,8 +203,9 @@ bool load_into(Screen& sc, const char* number6, bool from_record) {
     return false;
   }
   calc::ensure_trailing_empty_line(doc);
+  orders::leave_document(s);  // the one open so far, once the other is here
   s.doc = std::move(doc);
-  reprice_automatic_lines(s.doc);
+  sum_invoice_lines(s.doc);  // stored lines keep the prices they were saved with
   s.doc.header.changed = false;
   s.stored = s.number_chosen = true;
   s.current = s.top = 0;
@@ -222,8 +224,10 @@ bool settle_number(Screen& sc) {
   char number[6];
   std::memcpy(number, sc.h().invoice_number, 6);
   if (load_into(sc, number, false)) return true;
-  std::memset(sc.h().invoice_number, ' ', 6);
-  sc.redraw();
+  if (!print::field_blank(sc.h().invoice_number)) {  // a load abandoned: the number typed goes
+    std::memset(sc.h().invoice_number, ' ', 6);
+    sc.redraw();
+  }
   return false;
 }
 

@@ -38,21 +38,13 @@ void reprice_line(calc::OrderHeader& h, calc::OrderLine& line) {
   add_line_to_title_sums(h, line, 1);
 }
 
-namespace {
-
-void reprice(calc::OrderDocument& doc, bool all) {
+void reprice_document(calc::OrderDocument& doc) {
   for (calc::OrderLine& line : doc.lines) {
-    if (!all && line.price_mode != 'A') continue;
     if (line.kind < calc::KIND_TEXT) line.price_index = doc.header.price_basis;
     price_invoice_line(doc.header, line);
   }
   sum_invoice_lines(doc);
 }
-
-}  // namespace
-
-void reprice_document(calc::OrderDocument& doc) { reprice(doc, true); }
-void reprice_automatic_lines(calc::OrderDocument& doc) { reprice(doc, false); }
 
 void sum_invoice_lines(calc::OrderDocument& doc) {
   for (calc::TitleSums& t : doc.header.title_sums) t = calc::TitleSums{};

@@ -21,9 +21,6 @@ void reprice_line(calc::OrderHeader& h, calc::OrderLine& line);
 // Every line priced again (after the basis or the minute rate changed);
 // the title sums rebuilt from them.
 void reprice_document(calc::OrderDocument& doc);
-// After a load: the lines priced automatically ('A') follow the invoice's
-// basis and rate again, the others keep their prices; the sums rebuilt.
-void reprice_automatic_lines(calc::OrderDocument& doc);
 // The title sums rebuilt from the lines as they stand.
 void sum_invoice_lines(calc::OrderDocument& doc);
 

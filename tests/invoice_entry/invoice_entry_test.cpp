@@ -121,6 +121,42 @@ TEST_F(InvoiceEntry, NewRepairInvoiceIsNumberedSavedPrintedAndMarked) {
   EXPECT_NE(bytes.find("84.50"), std::string::npos);
 }
 
+TEST_F(InvoiceEntry, ATypedNumberLoadsThatInvoiceAndAnUnknownOneIsRefused) {
+  calc::OrderDocument d;
+  std::memset(d.header.invoice_number, ' ', 6);
+  calc::fill_text(d.header.customer_number, 5, "  100");
+  calc::fill_text(d.header.address_lines[0], 40, "Schulze");
+  d.header.titles[0].minute_rate = 0.80;
+  d.header.price_basis = 1;
+  calc::OrderLine l;
+  l.kind = calc::KIND_ITEM;
+  calc::fill_text(l.texts[0].text, calc::TEXT_BLOCK_WIDTH, "Ventil");
+  l.quantity = 1;
+  l.prices[1] = 12.50f;
+  l.price_index = 1;
+  l.material_price = 12.50f;
+  l.price_mode = 'A';
+  d.lines.push_back(l);
+  calc::ensure_trailing_empty_line(d);
+  ASSERT_EQ(invoice_entry::save_invoice(d), 0);
+  ASSERT_EQ(std::string(d.header.invoice_number, 6), "000122");
+
+  invoice_entry::invoice_entry_hooks().edit_lines = [](orders::OrderSession& s, int) -> int {
+    EXPECT_FLOAT_EQ(s.doc.lines[0].material_price, 12.50f);  // as saved
+    EXPECT_DOUBLE_EQ(s.doc.header.title_sums[0].material_sales, 12.50);
+    return orders::LINES_LEAVE;
+  };
+  Script script(typed("999999") + std::vector<int>{ENTER, SNAP} + typed("000122") +
+                std::vector<int>{ENTER, SNAP, F5});
+  invoice_entry::enter_invoices(0);
+  ASSERT_EQ(script.snapshots.size(), 2u);
+  EXPECT_NE(script.snapshots[0].find("Rechnung nicht vorhanden !"), std::string::npos) << script.snapshots[0];
+  EXPECT_NE(script.snapshots[1].find("Schulze"), std::string::npos) << script.snapshots[1];
+  EXPECT_NE(script.snapshots[1].find("000122"), std::string::npos);
+  EXPECT_NE(script.snapshots[1].find("Basis  :1 V"), std::string::npos);
+  EXPECT_NE(script.snapshots[1].find("Satz   :0.80"), std::string::npos);
+}
+
 TEST_F(InvoiceEntry, DepositRequestPrintsAndWritesItsReceivableWithoutTurnover) {
   calc::OrderDocument d;
   d.header = order;
