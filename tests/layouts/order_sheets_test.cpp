@@ -4,6 +4,7 @@
 #include "layout_fixture.h"
 #include "../input/input_fixture.h"
 #include "documents/order_store.h"
+#include "ui/input.h"
 #include "layouts/order_sheets.h"
 #include "slots/aufdat.h"
 #include "store/field_keys.h"
@@ -244,6 +245,11 @@ TEST_F(SheetTest, BlankFormOfAStoredOrderPrintsOnTheFirstPrinterAndSetsStatusC) 
   d.header.keep_number = true;
   d.lines = pipe_of(12.5);
   ASSERT_EQ(documents::save_order(d), 0);
+  // ESC and "J": printing stops, nothing is recorded.
+  keys({27, 'J', 13});
+  EXPECT_EQ(layouts::print_document(order, 8), layouts::DOCUMENT_NOT_PRINTED);
+  EXPECT_NE(order.state, 'C');
+  while (platform::pending_keys() > 0) (void)ui::read_key();
   ASSERT_EQ(layouts::print_document(order, 8), layouts::DOCUMENT_PRINTED);
   EXPECT_EQ(order.state, 'C');
   std::string bytes;
