@@ -165,6 +165,34 @@ TEST_F(SheetTest, DepositRequestPrintsTheMeasuredQuantitiesOnly) {
   EXPECT_NE(bytes.find(" 0 Akonto - Rechnung"), std::string::npos);
 }
 
+TEST_F(SheetTest, DepositRequestWithTitlesBracketsGroupsAndSurcharges) {
+  order.vat_percent = 19;
+  auto m = [](Pos p, float current, float total) { return measured(line_of(p), current, total); };
+  std::vector<OrderLine> lines = {
+      line_of({KIND_TITLE, "01", 0, "", "Rohbau", 0, 0, 1}),
+      m({KIND_ITEM, "01.001", 10, "m3", "Beton", 100, 20, 1}, 2, 1),  // 3 × 120 = 360
+      line_of({KIND_BLOCK_START, "", 0, "", "BA", 0, 0, 1}),
+      m({KIND_SERVICE, "01.002", 5, "Std", "Schalung", 0, 50, 1}, 1, 1),  // 2 × 50 = 100, in the bracket
+      line_of({KIND_BLOCK_END, "", 0, "", "Schalung gesamt", 0, 0, 1}),
+      line_of({KIND_TITLE, "02", 0, "", "Ausbau", 0, 0, 2}),
+      line_of({KIND_GROUP_START, "", 0, "", "GBA", 0, 0, 2}),
+      m({KIND_ITEM, "02.001", 4, "m", "Rohr", 10, 5, 2}, 4, 0),
+      m({KIND_ITEM, "02.002", 4, "m", "Isolierung", 3, 1, 2}, 4, 0),
+      line_of({KIND_GROUP_END, "", 0, "", "je Meter", 13, 6, 2}),  // 4 × 19 = 76
+      line_of({KIND_SURCHARGE, "02.003", 10, "%", "Kleinmaterial", 0, 0, 2}),  // 10 % of 536 = 53.60
+      line_of({KIND_EMPTY}),
+  };
+  std::string bytes = deposit_request(lines);
+  expect_document("deposit_request_kinds.prn", bytes);
+  EXPECT_NE(line_with(bytes, "Schalung gesamt").find("100.00 EUR"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "Gesamtsumme Titel Nummer 01").find("460.00 EUR"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "je Meter").find("19.00     76.00 EUR"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "Auf die Summe von").find("536.00 EUR"), std::string::npos);
+  EXPECT_NE(line_with(bytes, "Summe netto").find("589.60 EUR"), std::string::npos);
+  EXPECT_DOUBLE_EQ(order.gross_total, 701.62);  // 589.60 + 112.02 VAT
+  EXPECT_EQ(count_of(bytes, "Bestand"), 1);  // inside a bracket or a group the positions show no quantities
+}
+
 TEST_F(SheetTest, DepositRequestDeductsSecurityAndSkipsAPartialSumBelowACent) {
   order.vat_percent = 0;
   layouts::Deductions d = layouts::deductions_of(order);
