@@ -69,6 +69,9 @@ struct DocumentPrintHooks {
   // After the foot of a quotation: the cover sheet (it decides itself
   // whether the company prints one).
   void (*cover_sheet)(const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState& ps) = nullptr;
+  // After the foot of an invoice from an order: the architect's summary
+  // sheet (it asks itself whether one is wanted).
+  void (*summary_sheet)(const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState& ps) = nullptr;
 };
 struct DocumentPrintState {
   DocumentPrintHooks hooks;
@@ -90,8 +93,9 @@ int print_document(calc::OrderHeader& order, int16_t kind, DocumentResult* resul
 // by its number; 0, or DOCUMENT_NOT_PRINTED with the message shown.
 int read_stored_positions(const calc::OrderHeader& order, std::vector<calc::OrderLine>& lines);
 
-// Puts the cover sheet behind every quotation.
-void install_cover_sheet_hook();
+// Puts the cover sheet behind every quotation and offers the summary
+// sheet after every invoice from an order.
+void install_sheet_hooks();
 
 // The common layout over given positions (kinds 0, 2, 3, 4, 5, 9, 13, 15,
 // 16, 19, 20; 16 computes without output). Output goes to the job that is

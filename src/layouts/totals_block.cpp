@@ -220,17 +220,20 @@ void print_totals_block(LayoutRun& run) {
   if (run.silent) return;
   (void)print::print_foot_text(order, run.ps);  // no memory for the text: the document ends without it
   print::print_page_foot(run.ps);
-  if (kind == 0 && document_print_state().hooks.cover_sheet)
-    document_print_state().hooks.cover_sheet(order, run.result.totals, run.ps);
-  if (kind == 3 && switch_on(A::ARCHITEKTENBELEG) &&
-      ui::ask_yes_no(" Architektenbeleg drucken (J/N) : ", 'N') == 'J')
-    print_invoice_summary(order, totals.net_after_discount, totals.vat_amount);
+  const DocumentPrintHooks& hooks = document_print_state().hooks;
+  if (kind == 0 && hooks.cover_sheet) hooks.cover_sheet(order, run.result.totals, run.ps);
+  if (kind == 3 && hooks.summary_sheet) hooks.summary_sheet(order, run.result.totals, run.ps);
 }
 
-void install_cover_sheet_hook() {
-  document_print_state().hooks.cover_sheet = [](const calc::OrderHeader& order, const DocumentTotals& totals,
-                                                print::PageState&) {
+void install_sheet_hooks() {
+  DocumentPrintHooks& hooks = document_print_state().hooks;
+  hooks.cover_sheet = [](const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState&) {
     print_cover_sheet(order, 0, totals.gross_total);
+  };
+  hooks.summary_sheet = [](const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState&) {
+    if (store::get_text(store::F_APARAMS, slots::aparams::ARCHITEKTENBELEG)[0] != 'J') return;
+    if (ui::ask_yes_no(" Architektenbeleg drucken (J/N) : ", 'N') == 'J')
+      print_invoice_summary(order, totals.net_after_discount, totals.vat_amount);
   };
 }
 

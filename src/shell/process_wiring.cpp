@@ -80,7 +80,7 @@ void wire_module_hooks() {
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
   // The invoice run numbers and records what the document printer prints.
   invoicing::install_print_hooks();
-  layouts::install_cover_sheet_hook();
+  layouts::install_sheet_hooks();
 }
 
 void reset_process_state() {

@@ -127,7 +127,7 @@ TEST_F(SheetTest, BlankFormOfEveryKindOfPosition) {
 }
 
 TEST_F(SheetTest, CoverSheetFollowsQuotationAndBlankFormUnlessSwitchedOff) {
-  layouts::install_cover_sheet_hook();
+  layouts::install_sheet_hooks();
   fill_text(order.site_lines[0], 40, "Neubau Kita");
   fill_text(order.site_text, 40, "Sanitär"_cp);
   cover_page("N");
@@ -245,6 +245,7 @@ TEST_F(SheetTest, SummarySheetTakesInsuranceAndGivesTheDeductionBack) {
 }
 
 TEST_F(SheetTest, SummarySheetFollowsAnInvoiceWhenTheCompanyOffersItAndTheUserAsks) {
+  layouts::install_sheet_hooks();
   set_text(F_APARAMS, A::ARCHITEKTENBELEG, "J");
   save_parameters();
   std::string bytes;
