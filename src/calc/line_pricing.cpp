@@ -103,6 +103,7 @@ double with_profit_labour(double b) {
 
 void price_line(const OrderHeader& h, OrderLine& line) {
   if (line.kind >= KIND_TEXT || line.kind == KIND_EMPTY) return;
+  if (calc_state().line_pricing) return calc_state().line_pricing(h, line);
   if (line.price_mode == 'Z') return;
   const TitleParams& tp = h.titles[title_slot(line.title_number)];
   const double p = indexed_price(line);

@@ -67,6 +67,10 @@ struct CalcState {
   SchemeParameters scheme;
   CalcCompanySettings company;
   uint32_t reasons = 0;
+  // A document priced without calculation schemes (the stand-alone
+  // invoices) puts its own pricing here while it is edited: price_line
+  // then prices through it.
+  void (*line_pricing)(const OrderHeader& h, OrderLine& line) = nullptr;
 };
 CalcState& calc_state();
 void reset_calc_state();

@@ -319,9 +319,9 @@ int reserve_order_number(OrderHeader& h) {
   return 0;
 }
 
-int save_order(OrderDocument& doc) {
+int save_order(OrderDocument& doc, const char* wait_text) {
   OrderHeader& h = doc.header;
-  WaitWindow wait("Der Auftrag wird gespeichert.");
+  WaitWindow wait(wait_text ? wait_text : "Der Auftrag wird gespeichert.");
   calc::reset_order_sums(h);
   if (!h.keep_number)
     if (int rc = reserve_order_number(h)) return rc;
@@ -358,9 +358,9 @@ void header_from_record(OrderHeader& h) {
   h.keep_number = true;
 }
 
-int load_order_lines(OrderDocument& doc, int variant) {
+int load_order_lines(OrderDocument& doc, int variant, const char* wait_text) {
   OrderHeader& h = doc.header;
-  WaitWindow wait("Der Auftrag wird eingelesen.");
+  WaitWindow wait(wait_text ? wait_text : "Der Auftrag wird eingelesen.");
   calc::reset_order_sums(h);
   h.priced_lines = 0;
   doc.lines.clear();
@@ -388,14 +388,14 @@ int load_order_lines(OrderDocument& doc, int variant) {
   return end == calc::ChainEnd::END_RECORD || end == calc::ChainEnd::LAST_RECORD ? 0 : -1;
 }
 
-int load_order(OrderDocument& doc, const char* order_number, int variant) {
+int load_order(OrderDocument& doc, const char* order_number, int variant, const char* wait_text) {
   uint8_t rec[store::WORK_RECORD_SIZE] = {};
   int rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, order_number, 6}}, rec);
   if (rc != 0) return rc;
   std::memcpy(store::record_of(F_AUFDAT), rec, size_t(store::record_length(F_AUFDAT)));
   store::take_before_image(F_AUFDAT);
   header_from_record(doc.header);
-  return load_order_lines(doc, variant);
+  return load_order_lines(doc, variant, wait_text);
 }
 
 int copy_order_lines(OrderDocument& doc, size_t at, const uint8_t* other) {

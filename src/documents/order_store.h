@@ -46,7 +46,10 @@ int reserve_order_number(calc::OrderHeader& h);
 // calc::store_totals gives them, the fixed price included. 0, or an error
 // with the message shown; on any error the stored document is as it was
 // before the save.
-int save_order(calc::OrderDocument& doc);
+int save_order(calc::OrderDocument& doc, const char* wait_text = nullptr);
+// The texts of the wait window of a stand-alone invoice.
+constexpr const char* INVOICE_SAVING = "Die Rechnung wird gespeichert.";
+constexpr const char* INVOICE_LOADING = "Die Rechnung wird eingelesen.";
 
 // The header values of the order record in the working record of aufdat.
 void header_from_record(calc::OrderHeader& h);
@@ -54,11 +57,12 @@ void header_from_record(calc::OrderHeader& h);
 // of aufdat (its chain ends are slots 43 and 44). Lines read before a
 // stop are kept; ends with the empty line. 0, or -1 when the chain ended
 // early (a foreign record, a read error, a broken link).
-int load_order_lines(calc::OrderDocument& doc, int variant = LOAD_FOR_ORDERS);
-// Looks the order up by number and loads header and lines (`variant` as
-// for load_order_lines). 0, the store's error (101: no such order) or -1
-// as load_order_lines.
-int load_order(calc::OrderDocument& doc, const char* order_number6, int variant = LOAD_FOR_ORDERS);
+int load_order_lines(calc::OrderDocument& doc, int variant = LOAD_FOR_ORDERS, const char* wait_text = nullptr);
+// Looks the order up by number and loads header and lines (`variant` and
+// `wait_text` as for load_order_lines). 0, the store's error (101: no such
+// order) or -1 as load_order_lines.
+int load_order(calc::OrderDocument& doc, const char* order_number6, int variant = LOAD_FOR_ORDERS,
+               const char* wait_text = nullptr);
 
 // The one reader of stored chains (order overview, printing, closing):
 // the lines of the chain first..last of owner `tag`, with their

@@ -8,6 +8,7 @@
 
 #include "documents/order_store.h"
 #include "layouts/layout_run.h"
+#include "layouts/order_sheets.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
 #include "slots/aufdat.h"
@@ -73,14 +74,7 @@ char status_letter_of(int16_t kind) {
   }
 }
 
-int print_document(calc::OrderHeader& order, int16_t kind, DocumentResult* out) {
-  DocumentPrintHooks& hooks = g_state.hooks;
-  g_state.last = DocumentResult{};
-  if (!kind_in_common_layout(kind)) {
-    int rc = hooks.other_layout ? hooks.other_layout(order, kind) : DOCUMENT_NOT_PRINTED;
-    return rc == 0 ? DOCUMENT_PRINTED : DOCUMENT_NOT_PRINTED;
-  }
-
+int read_stored_positions(const calc::OrderHeader& order, std::vector<calc::OrderLine>& lines) {
   std::vector<uint8_t> image;
   int rc = read_order_record(order, image);
   if (rc == store::ERR_NOT_FOUND) {
@@ -91,10 +85,48 @@ int print_document(calc::OrderHeader& order, int16_t kind, DocumentResult* out) 
     (void)ui::report_file_error(store::F_AUFDAT);
     return DOCUMENT_NOT_PRINTED;
   }
-  std::vector<calc::OrderLine> lines;
   // A chain that ends early prints what could be read; the totals follow
   // from those positions.
   (void)documents::read_stored_lines(image.data(), lines);
+  return 0;
+}
+
+namespace {
+
+// The blank form on the first printer; its status letter once delivered.
+int print_stored_blank_form(calc::OrderHeader& order) {
+  std::vector<calc::OrderLine> lines;
+  if (read_stored_positions(order, lines) != 0) return DOCUMENT_NOT_PRINTED;
+  if (print::select_printer(1, job_title_of(order, 8)) != print::PRINT_OK) {
+    (void)print::finish_printout(false);
+    return DOCUMENT_NOT_PRINTED;
+  }
+  if (print_blank_form(order, lines) != DOCUMENT_PRINTED) {
+    (void)print::finish_printout(false);
+    return DOCUMENT_NOT_PRINTED;
+  }
+  if (print::finish_printout(true) != print::PRINT_OK) return DOCUMENT_NOT_PRINTED;
+  if (write_status(order, status_letter_of(8)) != 0) {
+    (void)ui::report_file_error(store::F_AUFDAT);
+    return DOCUMENT_NOT_PRINTED;
+  }
+  order.state = status_letter_of(8);
+  return DOCUMENT_PRINTED;
+}
+
+}  // namespace
+
+int print_document(calc::OrderHeader& order, int16_t kind, DocumentResult* out) {
+  DocumentPrintHooks& hooks = g_state.hooks;
+  g_state.last = DocumentResult{};
+  if (kind == 8) return print_stored_blank_form(order);
+  if (!kind_in_common_layout(kind)) {
+    int rc = hooks.other_layout ? hooks.other_layout(order, kind) : DOCUMENT_NOT_PRINTED;
+    return rc == 0 ? DOCUMENT_PRINTED : DOCUMENT_NOT_PRINTED;
+  }
+
+  std::vector<calc::OrderLine> lines;
+  if (read_stored_positions(order, lines) != 0) return DOCUMENT_NOT_PRINTED;
 
   bool invoice = is_invoice_kind(kind);
   if (invoice && hooks.before_invoice && hooks.before_invoice(order, kind) != 0) return DOCUMENT_NOT_PRINTED;

@@ -62,7 +62,7 @@ struct DocumentPrintHooks {
   // Invoice kinds, after the output was delivered: the whole recording.
   // Non-zero: print_document returns 1.
   int (*record_invoice)(calc::OrderHeader& order, int16_t kind, const DocumentResult& result) = nullptr;
-  // Kinds whose layout lives elsewhere (1, 6, 7, 8, 10, 11, 12, 18, 21):
+  // Kinds whose layout lives elsewhere (1, 6, 7, 10, 11, 12, 18, 21):
   // prints the document (and records it, e.g. the blank form's status);
   // 0 or 1. Without it such a kind prints nothing and gives 1.
   int (*other_layout)(calc::OrderHeader& order, int16_t kind) = nullptr;
@@ -88,6 +88,14 @@ void reset_document_print_state();
 // given) receives the totals and the priced positions; so does
 // document_print_state().last.
 int print_document(calc::OrderHeader& order, int16_t kind, DocumentResult* result = nullptr);
+
+// The order's positions from its stored chain, re-reading the order record
+// by its number; 0, or DOCUMENT_NOT_PRINTED with the message shown.
+int read_stored_positions(const calc::OrderHeader& order, std::vector<calc::OrderLine>& lines);
+
+// Puts the cover sheet behind every quotation and offers the summary
+// sheet after every invoice from an order.
+void install_sheet_hooks();
 
 // The common layout over given positions (kinds 0, 2, 3, 4, 5, 9, 13, 15,
 // 16, 19, 20; 16 computes without output). Output goes to the job that is

@@ -80,6 +80,13 @@ void print_position(LayoutRun& run, const calc::OrderLine& line);
 // The totals block with the foot text and page foot (totals_block.cpp).
 void print_totals_block(LayoutRun& run);
 
+// M and L of a priced position as printed: the list-price adjustment (not
+// for labour-only positions), then the percentage surcharge of an open IZA.
+struct UnitPrices {
+  double material = 0, labour = 0;
+};
+UnitPrices printed_prices(const LayoutRun& run, const calc::OrderLine& line, bool labour_only);
+
 // Shared pieces of lines.
 void print_title_total_line(LayoutRun& run, int t);
 void print_rule_under_amount(LayoutRun& run, char c);  // 13 rule characters under the total column

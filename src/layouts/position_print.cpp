@@ -43,9 +43,7 @@ std::string to_price_column(const std::string& t) {
 
 std::string e_and_g(double e, double g) { return print::amount_text(e, 9) + " " + print::amount_text(g, 9); }
 
-struct UnitPrices {
-  double material = 0, labour = 0;
-};
+}  // namespace
 
 // M and L as printed: the list-price adjustment (not for labour-only
 // positions), then the percentage surcharge of an open IZA.
@@ -65,6 +63,8 @@ UnitPrices printed_prices(const LayoutRun& run, const calc::OrderLine& line, boo
   }
   return p;
 }
+
+namespace {
 
 // Material and labour unit prices on lines of their own (fixed-price
 // display); the highlight goes around the last of them printed.

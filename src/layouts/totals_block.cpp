@@ -5,6 +5,8 @@
 // so the invoice run reads exactly the amounts on paper.
 #include "calc/money.h"
 #include "layouts/layout_run.h"
+#include "layouts/order_sheets.h"
+#include "ui/messages.h"
 #include "print/amounts.h"
 #include "print/page_model.h"
 #include "print/print_engine.h"
@@ -209,6 +211,18 @@ void print_totals_block(LayoutRun& run) {
   const DocumentPrintHooks& hooks = document_print_state().hooks;
   if (kind == 0 && hooks.cover_sheet) hooks.cover_sheet(order, run.result.totals, run.ps);
   if (kind == 3 && hooks.summary_sheet) hooks.summary_sheet(order, run.result.totals, run.ps);
+}
+
+void install_sheet_hooks() {
+  DocumentPrintHooks& hooks = document_print_state().hooks;
+  hooks.cover_sheet = [](const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState&) {
+    print_cover_sheet(order, 0, totals.gross_total);
+  };
+  hooks.summary_sheet = [](const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState&) {
+    if (store::get_text(store::F_APARAMS, slots::aparams::ARCHITEKTENBELEG)[0] != 'J') return;
+    if (ui::ask_yes_no(" Architektenbeleg drucken (J/N) : ", 'N') == 'J')
+      print_invoice_summary(order, totals.net_after_discount, totals.vat_amount);
+  };
 }
 
 }  // namespace layouts

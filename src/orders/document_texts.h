@@ -10,4 +10,9 @@ namespace orders {
 // default one of the text assignments.
 void edit_document_texts(const calc::OrderHeader& h);
 
+// The head and foot text of one kind of printout (the stand-alone
+// invoices' own texts), with the same start from the default text.
+constexpr unsigned HELP_KIND_TEXTS = 34000;  // items 1 and 2: + 100 x item
+void edit_kind_texts(const calc::OrderHeader& h, int16_t kind);
+
 }  // namespace orders

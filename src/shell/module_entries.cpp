@@ -7,6 +7,8 @@
 
 #include "articles/article_tools.h"
 #include "articles/stock_movements.h"
+#include "invoice_entry/deposit_request_screen.h"
+#include "invoice_entry/invoice_entry.h"
 #include "invoicing/print_batch.h"
 #include "invoicing/print_screen.h"
 #include "lists/list_menu.h"
@@ -82,10 +84,10 @@ void module_not_in_this_build() {
 
 void enter_orders(int variant) { orders::enter_orders(variant); }
 void enter_measurements(int variant) { measurement::enter_measurements(variant); }
-void enter_invoices(int) { module_not_in_this_build(); }
+void enter_invoices(int variant) { invoice_entry::enter_invoices(variant); }
 void print_single_document(int kind) { invoicing::print_single_document(kind); }  // 99: the order deletion screen
 void print_batch(int kind) { invoicing::print_batch(kind); }
-void print_deposit_request(int) { module_not_in_this_build(); }
+void print_deposit_request(int) { invoice_entry::print_deposit_request_screen(); }
 void print_aufmass_spool() { (void)print::print_aufmass_spool(print::AUFMASS_SPOOL_FILE); }  // it tells the user itself
 void order_overview() { overview::order_overview(); }
 void run_list(int type) {

@@ -2,6 +2,7 @@
 
 #include "calc/order_calculation.h"
 #include "documents/order_store.h"
+#include "invoice_entry/invoice_entry.h"
 #include "invoicing/invoicing_state.h"
 #include "layouts/document_print.h"
 #include "master/record_lookup.h"
@@ -9,6 +10,8 @@
 #include "master/text_editor.h"
 #include "measurement/measured_quantities.h"
 #include "measurement/measurement_state.h"
+#include "orders/lines_commands.h"
+#include "orders/lines_editor.h"
 #include "orders/order_session.h"
 #include "payments/payments.h"
 #include "platform/clock.h"
@@ -89,8 +92,12 @@ void wire_module_hooks() {
   documents::order_store_state().hooks.measurement_line = measurement::measurement_line_loaded;
   // The invoice run numbers and records what the document printer prints.
   invoicing::install_print_hooks();
-  // Delivery notes and the other working papers of an order.
+  // The cover sheet and summary sheet of the documents, then the working
+  // papers (which wrap the layout hook installed before them).
+  layouts::install_sheet_hooks();
   work_papers::install_work_paper_hooks();
+  // The invoice entry edits its lines with the order entry's editor.
+  invoice_entry::invoice_entry_hooks() = {orders::edit_order_lines, orders::run_lines_command};
 }
 
 void reset_process_state() {
@@ -101,6 +108,7 @@ void reset_process_state() {
   tools::reset_tools_state();
   measurement::reset_measurement_state();
   documents::reset_order_store_state();
+  invoice_entry::reset_invoice_entry_hooks();
   invoicing::reset_invoicing_state();
   work_papers::reset_work_papers_state();
   layouts::reset_document_print_state();
