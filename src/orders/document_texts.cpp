@@ -60,12 +60,9 @@ void edit_kind_texts(const calc::OrderHeader& h, int16_t kind) {
     choice = ui::pull_down_menu(table, 2, choice, 6, 20, 0, HELP_KIND_TEXTS);
     ui::close_window();
     if (choice < 1 || choice > 2) return;
-    const TextChoice c{kind, choice == 1 ? print::TextRole::HEAD : print::TextRole::FOOT};
-    std::string key = print::own_text_key(h, c.kind, c.role);
-    if (key.size() != size_t(print::TEXT_KEY_LENGTH)) return;
-    start_from_default(key, c);
-    if (master::edit_text(store::F_AUFTEXT, key.data(), print::TEXT_KEY_LENGTH, master::HEAD_FOOT_WINDOW) < 0)
-      ui::show_error_message(100);
+    const std::string key = print::own_text_key(h, kind, choice == 1 ? print::TextRole::HEAD : print::TextRole::FOOT);
+    if (key.size() == size_t(print::TEXT_KEY_LENGTH))
+      (void)master::edit_text(store::F_AUFTEXT, key.data(), print::TEXT_KEY_LENGTH, master::HEAD_FOOT_WINDOW);
   }
 }
 
