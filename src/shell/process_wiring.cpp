@@ -2,6 +2,7 @@
 
 #include "calc/order_calculation.h"
 #include "documents/order_store.h"
+#include "einvoice/einvoice_print.h"
 #include "invoicing/invoicing_state.h"
 #include "layouts/document_print.h"
 #include "master/record_lookup.h"
@@ -79,6 +80,8 @@ void wire_module_hooks() {
   documents::order_store_state().hooks.price_restored = calc::price_restored_line;
   // The invoice run numbers and records what the document printer prints.
   invoicing::install_print_hooks();
+  // Invoices carry their legal lines and leave the customer's e-invoice.
+  einvoice::install_print_hooks();
 }
 
 void reset_process_state() {
@@ -88,6 +91,7 @@ void reset_process_state() {
   tools::reset_tools_state();
   documents::reset_order_store_state();
   invoicing::reset_invoicing_state();
+  einvoice::reset_einvoice_state();
   layouts::reset_document_print_state();
   print::reset_print_state();
   print::reset_print_engine();
