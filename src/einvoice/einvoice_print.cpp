@@ -21,6 +21,7 @@
 #include "slots/aparams.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
+#include "ui/input.h"
 #include "ui/messages.h"
 
 namespace einvoice {
@@ -87,7 +88,12 @@ int check_invoice(calc::OrderHeader& order, int16_t kind) {
   CompanyData company = company_data();
   std::vector<std::string> missing = missing_data(company, customer);
   if (!missing.empty()) {
-    for (const std::string& m : missing) (void)ui::show_error_text(m.c_str());
+    // Each message waits for its own key; the last leaves its key to the
+    // caller, as every message does.
+    for (size_t i = 0; i < missing.size(); ++i) {
+      (void)ui::show_error_text(missing[i].c_str());
+      if (i + 1 < missing.size()) (void)ui::read_key_word();
+    }
     return 1;
   }
   if (customer.reverse_charge) order.vat_percent = 0;  // the customer owes the tax
