@@ -87,10 +87,4 @@ std::vector<UnitCode> parse_unit_table(std::string_view text, std::vector<int>* 
   return out;
 }
 
-std::string default_unit_table_text() {
-  std::string s = "# Einheit  UN/ECE-Code (Empfehlung 20)\n";
-  for (const UnitCode& u : default_unit_codes()) s += platform::cp437_to_utf8(u.unit) + " " + u.code + "\n";
-  return s;
-}
-
 }  // namespace einvoice

@@ -29,8 +29,6 @@ std::string unit_code_of(std::string_view unit, const std::vector<UnitCode>& com
 // that form are left out (their numbers in `bad_lines`).
 inline constexpr const char* UNIT_TABLE_FILE = "EINHEITEN.TXT";
 std::vector<UnitCode> parse_unit_table(std::string_view text, std::vector<int>* bad_lines = nullptr);
-// The default table as that text, for a new company's file.
-std::string default_unit_table_text();
 
 // A code as Recommendation 20 writes it: 2-3 capitals or digits.
 bool well_formed_unit_code(std::string_view code);

@@ -1,0 +1,91 @@
+// The pieces under the e-invoice: unit codes, text and file names from
+// outside input, and the data each format requires.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "einvoice/cii_writer.h"
+#include "einvoice/einvoice_data.h"
+#include "einvoice/einvoice_print.h"
+#include "einvoice/unit_codes.h"
+#include "einvoice_fixture.h"
+#include "platform/cp437.h"
+
+namespace einvoice_test {
+namespace {
+
+TEST(UnitCodes, TypedUnitsFindTheirCodeTheCompanyTableFirst) {
+  const std::vector<einvoice::UnitCode> company = {{"Stck", "EA"}, {"Rol", "RL"}, {"Kis", "bad"}};
+  struct {
+    const char* unit;
+    const char* code;
+  } table[] = {{"Stck", "EA"},   {"stk", "H87"},   {"St.", "H87"},  {" m ", "MTR"}, {"m\xFD", "MTK"}, {"qm", "MTK"},
+               {"Std", "HUR"},   {"PSCH", "LS"},   {"Rol", "RL"},   {"kg", "KGM"},  {"Kis", "C62"},   {"", "C62"},
+               {"Fass", "C62"}};
+  for (const auto& t : table) EXPECT_EQ(einvoice::unit_code_of(t.unit, company), t.code) << t.unit;
+}
+
+TEST(UnitCodes, TheCompanyFileKeepsGoodLinesAndNamesTheBadOnes) {
+  std::vector<int> bad;
+  auto units = einvoice::parse_unit_table("# Einheit Code\nRolle RO\r\nSack  BG  # Zement\nKarton\nEimer bj\n\nKst C62\n", &bad);
+  ASSERT_EQ(units.size(), 2u);  // "Rolle" is five characters: longer than a line's unit
+  EXPECT_EQ(units[0].unit, "Sack");
+  EXPECT_EQ(units[0].code, "BG");
+  EXPECT_EQ(units[1].unit, "Kst");
+  EXPECT_EQ(bad, (std::vector<int>{2, 4, 5}));
+}
+
+TEST(OutsideInput, TextsXmlCannotCarryAreDroppedAndFileNamesStayInTheirDirectory) {
+  EXPECT_EQ(einvoice::xml_safe_text(std::string("A\x01" "B\x1F" "C\tD\n", 8)), "ABC\tD\n");
+  EXPECT_EQ(einvoice::xml_safe_text("Stra\xC3\x9F" "e \xFF" "x"), "Straße x");  // a stray byte is no character
+  einvoice::Invoice inv;
+  inv.number = "1<2>&\"3\x02";
+  inv.lines.push_back({});
+  std::string xml = einvoice::write_cii(inv, einvoice::Format::XRECHNUNG);
+  Cii x(xml);
+  ASSERT_TRUE(x.parsed());
+  EXPECT_EQ(x.text("string(//rsm:ExchangedDocument/ram:ID)"), "1<2>&\"3");
+  EXPECT_EQ(einvoice::safe_file_part("../../etc/passwd"), "______etc_passwd");
+  EXPECT_EQ(einvoice::safe_file_part("R-0012_a"), "R-0012_a");
+  EXPECT_EQ(einvoice::safe_file_part(""), "Rechnung");
+}
+
+TEST(RequiredData, EachFormatNamesWhatItLacks) {
+  using einvoice::Format;
+  struct Case {
+    const char* name;
+    Format format;
+    std::function<void(einvoice::CompanyData&, einvoice::CustomerData&)> change;
+    std::vector<std::string> missing;  // the start of each message
+  };
+  const std::vector<Case> cases = {
+      {"complete", Format::XRECHNUNG, [](auto&, auto&) {}, {}},
+      {"paper needs nothing", Format::PAPER, [](auto& co, auto& cu) { co.iban.clear(); cu.buyer.email.clear(); }, {}},
+      {"no IBAN", Format::ZUGFERD, [](auto& co, auto&) { co.iban.clear(); }, {"IBAN der Firma"}},
+      {"neither VAT ID nor tax number", Format::XRECHNUNG,
+       [](auto& co, auto&) { co.seller.vat_id.clear(); co.seller.tax_number.clear(); }, {"USt-IdNr. oder Steuernummer"}},
+      {"tax number is enough", Format::XRECHNUNG, [](auto& co, auto&) { co.seller.vat_id.clear(); }, {}},
+      {"no contact e-mail", Format::XRECHNUNG, [](auto& co, auto&) { co.seller.email.clear(); }, {"Ansprechpartner"}},
+      {"authority without Leitweg-ID", Format::XRECHNUNG, [](auto&, auto& cu) { cu.buyer_reference.clear(); },
+       {"Leitweg-ID"}},
+      {"ZUGFeRD goes without Leitweg-ID", Format::ZUGFERD, [](auto&, auto& cu) { cu.buyer_reference.clear(); }, {}},
+      {"no e-mail of the customer", Format::ZUGFERD, [](auto&, auto& cu) { cu.buyer.email.clear(); },
+       {"E-Mail für Rechnungen"}},
+      {"reverse charge on paper needs both VAT IDs", Format::PAPER,
+       [](auto& co, auto& cu) { cu.reverse_charge = true; co.seller.vat_id.clear(); },
+       {"USt-IdNr. des Kunden", "USt-IdNr. der Firma"}},
+  };
+  for (const Case& c : cases) {
+    einvoice::CompanyData company = test_company();
+    einvoice::CustomerData customer = test_customer();
+    customer.format = c.format;
+    c.change(company, customer);
+    std::vector<std::string> got = einvoice::missing_data(company, customer);
+    ASSERT_EQ(got.size(), c.missing.size()) << c.name;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_EQ(platform::cp437_to_utf8(got[i]).rfind(c.missing[i], 0), 0u) << c.name << ": " << got[i];
+  }
+}
+
+}  // namespace
+}  // namespace einvoice_test
