@@ -9,6 +9,7 @@
 #include "../input/input_fixture.h"
 #include "../print/page_fixture.h"
 #include "documents/order_store.h"
+#include "einvoice/einvoice_data.h"
 #include "einvoice/einvoice_print.h"
 #include "einvoice/zugferd.h"
 #include "einvoice_fixture.h"
@@ -206,6 +207,27 @@ TEST_F(PrintedLegalLines, PrivateCustomerSeesTheLabourShareAndTheDutyToKeep) {
       << p;
   EXPECT_NE(p.find("zwei Jahre auf (§ 14b UStG)"), std::string::npos);
   EXPECT_NE(p.find("19.00 % Mehrwertsteuer"), std::string::npos);
+}
+
+// A customer stored before the e-invoice fields existed: the upgrade
+// pads the record with zero bytes, which read as empty fields.
+TEST_F(PrintedEinvoice, ACustomerFromBeforeTheUpgradeIsInvoicedOnPaperAsBefore) {
+  clear_record(F_AKUNDEN);
+  set_text(F_AKUNDEN, K::NUMMER, "  100");
+  set_text(F_AKUNDEN, K::NAME, "Meier");
+  std::memset(record_of(F_AKUNDEN) + 512, 0, size_t(record_length(F_AKUNDEN) - 512));
+  ASSERT_EQ(add_record(F_AKUNDEN, record_of(F_AKUNDEN)), 0);
+  bool found = false;
+  einvoice::CustomerData c = einvoice::customer_data("  100", found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(c.format, einvoice::Format::PAPER);
+  EXPECT_FALSE(c.reverse_charge);
+  EXPECT_TRUE(c.buyer.email.empty() && c.buyer.vat_id.empty() && c.buyer_reference.empty());
+  ASSERT_EQ(print_invoice(), layouts::DOCUMENT_PRINTED);
+  std::vector<std::filesystem::path> files = printed_files();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].extension(), ".pdf");
+  EXPECT_TRUE(einvoice::extract_facturx(read(files[0])).empty());
 }
 
 }  // namespace
