@@ -88,11 +88,14 @@ Invoice invoice_of_document(const calc::OrderHeader& order, int kind, const layo
   if (customer.reverse_charge)
     inv.notes.push_back("Steuerschuldnerschaft des Leistungsempfängers (§ 13b UStG)");
 
-  if (calc::amount_present(order.lump_sum)) {
-    // A fixed price replaces the positions' sum: one line of that price.
+  // A fixed price replaces the positions' sum: one line of that price; so
+  // does the net of a document whose amounts stand on no position (the
+  // formats want at least one line).
+  if (calc::amount_present(order.lump_sum) || result.positions.empty()) {
     Line l;
     l.id = "1";
-    l.name = site.empty() ? "Pauschalpreis" : "Pauschalpreis " + site;
+    l.name = calc::amount_present(order.lump_sum) ? "Pauschalpreis" : "Leistungen";
+    if (!site.empty()) l.name += " " + site;
     l.unit_code = "LS";
     l.quantity = 1;
     l.unit_price = calc::round_cents(sign * t.net_before_discount);

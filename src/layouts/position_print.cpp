@@ -336,7 +336,7 @@ void print_group_end(LayoutRun& run, const calc::OrderLine& line) {
   if (remembered >= calc::KIND_TEXT) return;
   double m = line.material_price, l = line.labour_price;
   double e = m + l;
-  double q = run.group.quantity * e;
+  double q = calc::round_cents(run.group.quantity * e);  // G as printed, so the net adds up to the column
   run.line_start();
   run.text(blanks(21) + print::formatted("%50.50s", line_text(line).c_str()));
   run.line_end_control();
