@@ -71,8 +71,8 @@ inline int validate(const std::string& xml, const std::filesystem::path& dir, co
   std::ofstream(file, std::ios::binary) << xml;
   std::string cmd = "'" + validator_path() + "' '" + file.string() + "' >'" + out.string() + "' 2>&1";
   int st = std::system(cmd.c_str());
-  std::ifstream in(out);
-  report.assign(std::istreambuf_iterator<char>(in), {});
+  report.clear();
+  (void)print::read_whole_file(out.c_str(), report);  // no report: the exit code tells
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
