@@ -1,5 +1,7 @@
 #include "invoicing/invoice_kinds.h"
 
+#include "platform/cp437.h"
+
 namespace invoicing {
 
 bool is_cancellation(int kind) { return kind == KIND_CANCELLATION || kind == KIND_SILENT_CANCELLATION; }
@@ -69,6 +71,27 @@ bool books_stock(int kind, char before) {
     case KIND_CREDIT_NOTE: return before != 'G' && !cancelled_status(before);
     case KIND_CANCELLATION: case KIND_SILENT_CANCELLATION: return before == 'R' || before == 'L' || before == 'T';
     default: return false;
+  }
+}
+
+int refusal(int kind, char before) {
+  if (is_cancellation(kind)) {
+    if (cancelled_status(before)) return REFUSED_ALREADY_CANCELLED;
+    if (!invoiced_status(before)) return REFUSED_NOT_INVOICED;
+    return 0;
+  }
+  if (kind == KIND_CREDIT_NOTE && (before == 'R' || before == 'L' || before == 'T')) return REFUSED_INVOICE_ON_BOOKS;
+  if ((kind == KIND_INVOICE || kind == KIND_DELIVERY_INVOICE) && before == 'G') return REFUSED_CREDIT_NOTE_ON_BOOKS;
+  return 0;
+}
+
+const char* refusal_text(int refused) {
+  switch (refused) {
+    case REFUSED_ALREADY_CANCELLED: return "Rechnung ist bereits storniert !";
+    case REFUSED_NOT_INVOICED: return "Rechnung wurde noch nicht gedruckt !";
+    case REFUSED_INVOICE_ON_BOOKS: return "Auftrag ist als Rechnung gebucht: erst stornieren !";
+    case REFUSED_CREDIT_NOTE_ON_BOOKS: return "Auftrag ist als Gutschrift gebucht !";
+    default: return "";
   }
 }
 

@@ -50,4 +50,17 @@ char receivable_kind_letter(int kind);
 // a credit note unless it was booked before or the invoice is cancelled.
 bool books_stock(int kind, char before);
 
+// Why printing `kind` on an order of status `before` must not be
+// recorded: 0 when it may, else one of the refusals below. A cancellation
+// once only and only of an invoice on the books; a credit note not under
+// the number of an invoice on the books, nor an invoice under the number
+// of a credit note (one number, one document).
+constexpr int REFUSED_ALREADY_CANCELLED = 1;
+constexpr int REFUSED_NOT_INVOICED = 2;
+constexpr int REFUSED_INVOICE_ON_BOOKS = 3;
+constexpr int REFUSED_CREDIT_NOTE_ON_BOOKS = 4;
+int refusal(int kind, char before);
+// What the refusal tells the user (code page 437).
+const char* refusal_text(int refused);
+
 }  // namespace invoicing

@@ -34,17 +34,15 @@ void store_invoice_fields(const calc::OrderHeader& h, const DocumentTotals& t) {
 }
 
 int record_in_batch(const calc::OrderHeader& h, const PrintedDocument& printed, const char* print_date,
-                    const char* today, RecordingNotes& notes) {
+                    const char* today, RecordingNotes& notes, int& refused) {
   const int kind = printed.kind;
+  if (records_invoice(kind) && static_cast<unsigned char>(h.invoice_number[0]) <= ' ') return NO_INVOICE_NUMBER;
   int rc = store::read_by_fields(F_AUFDAT, 1, {{A::AUFTRAGSNR, h.order_number, 6}}, store::record_of(F_AUFDAT));
   if (rc == store::ERR_NOT_FOUND) return RECORD_ORDER_MISSING;
   if (rc != 0) return rc;
   // The status as stored now decides, not the one the screen read.
   const char before = char(store::field_ptr(F_AUFDAT, A::STATUS)[0]);
-  if (is_cancellation(kind)) {
-    if (cancelled_status(before)) return ALREADY_CANCELLED;
-    if (!invoiced_status(before)) return NOT_INVOICED;
-  }
+  if ((refused = refusal(kind, before)) != 0) return RECORDING_REFUSED;
   // A credit note gives back: it is on the books negative throughout,
   // whatever sign its printout shows.
   DocumentTotals totals = printed.totals;
@@ -65,13 +63,16 @@ int record_in_batch(const calc::OrderHeader& h, const PrintedDocument& printed, 
 }  // namespace
 
 int record_printed_document(const calc::OrderHeader& h, const PrintedDocument& printed, const char* print_date,
-                            const char* today, RecordingNotes& notes) {
+                            const char* today, RecordingNotes& notes, int* refused) {
   KeepWorkingRecord keep(F_AUFDAT);
+  int why = 0;
+  if (refused) *refused = 0;
   store::LockScope lock(2);
   if (int rc = store::begin_batch()) return rc;
   RecordingNotes noted;
-  if (int rc = record_in_batch(h, printed, print_date, today, noted)) {
+  if (int rc = record_in_batch(h, printed, print_date, today, noted, why)) {
     (void)store::cancel_batch();  // nothing of it stays; the result tells why
+    if (refused) *refused = why;
     return rc;
   }
   if (int rc = store::end_batch()) return rc;

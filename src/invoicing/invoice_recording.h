@@ -47,9 +47,9 @@ struct PrintedDocument {
 };
 
 // Results beside 0 and the store's errors.
-constexpr int ALREADY_CANCELLED = 230;  // a second cancellation: refused, nothing written
-constexpr int NOT_INVOICED = 231;       // a cancellation of a document never invoiced
+constexpr int RECORDING_REFUSED = 230;     // refused as invoice_kinds' refusal() tells, nothing written
 constexpr int RECORD_ORDER_MISSING = 232;  // the order record is not on file
+constexpr int NO_INVOICE_NUMBER = 233;     // an invoice kind without its number
 
 // What the recording could not book (shown after the transaction, never
 // while it holds the store).
@@ -58,13 +58,15 @@ struct RecordingNotes {
 };
 
 // Records the printed document `printed` of the order `h` (kinds with a status,
-// the invoice kinds and both cancellations). `print_date` is the date the
+// the invoice kinds and both cancellations). `refused` (when given) gets
+// the refusal by the status as stored. `print_date` is the date the
 // document carries (the invoice date for invoice kinds), `today` the
 // day's date of the status change. 0, or a result above with nothing
 // written. Credit notes are recorded negative throughout: receivable,
 // customer sums and stock.
 [[nodiscard]] int record_printed_document(const calc::OrderHeader& h, const PrintedDocument& printed,
-                                          const char* print_date, const char* today, RecordingNotes& notes);
+                                          const char* print_date, const char* today, RecordingNotes& notes,
+                                          int* refused = nullptr);
 
 // The receivable and the customer sums of an invoice kind, inside the
 // caller's transaction: a new entry adds its net to the customer; an

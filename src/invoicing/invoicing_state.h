@@ -39,8 +39,4 @@ class PrintDateScope {
 // output succeeded.
 void install_print_hooks();
 
-// What the refusals of a cancellation say.
-constexpr const char* ALREADY_CANCELLED_TEXT = "Rechnung ist bereits storniert !";
-constexpr const char* NOT_INVOICED_TEXT = "Rechnung wurde noch nicht gedruckt !";
-
 }  // namespace invoicing

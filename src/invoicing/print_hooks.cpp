@@ -45,6 +45,11 @@ const char* day_of_today() {
 }
 
 int before_invoice(calc::OrderHeader& h, int16_t kind) {
+  // Refused before anything is printed or a number is taken.
+  if (int why = refusal(kind, h.state)) {
+    (void)ui::show_error_text(refusal_text(why));
+    return why;
+  }
   if (takes_invoice_number(kind)) {
     // The date typed for a new invoice, else the day's.
     const char* date = static_cast<unsigned char>(h.reference_date2[0]) > ' ' ? h.reference_date2 : day_of_today();
@@ -61,16 +66,6 @@ int before_invoice(calc::OrderHeader& h, int16_t kind) {
       static_cast<unsigned char>(h.reference_date2[0]) > ' ')
     print::print_engine().print_date = std::string(h.reference_date2, 8);
   return 0;
-}
-
-// The texts of the refusals the recording gives; "" for the store's errors.
-const char* refusal_text(int rc) {
-  switch (rc) {
-    case ALREADY_CANCELLED: return ALREADY_CANCELLED_TEXT;
-    case NOT_INVOICED: return NOT_INVOICED_TEXT;
-    case RECORD_ORDER_MISSING: return "Auftrag nicht vorhanden !";
-    default: return "";
-  }
 }
 
 int record(calc::OrderHeader& h, int16_t kind, const layouts::DocumentResult& result) {
@@ -92,12 +87,14 @@ int record(calc::OrderHeader& h, int16_t kind, const layouts::DocumentResult& re
   InvoicingState& s = invoicing_state();
   s.notes = {};
   const std::string print_date = print::print_engine().print_date;
-  int rc = record_printed_document(h, printed, print_date.c_str(), day_of_today(), s.notes);
+  int why = 0;
+  int rc = record_printed_document(h, printed, print_date.c_str(), day_of_today(), s.notes, &why);
   s.last_recording = rc;
   if (rc != 0) {
     // Told now that the transaction is over: nothing of it was written.
-    if (*refusal_text(rc)) (void)ui::show_error_text(refusal_text(rc));
-    else (void)ui::report_file_error(store::F_AUFDAT);
+    if (why) (void)ui::show_error_text(refusal_text(why));
+    else if (rc == RECORD_ORDER_MISSING) (void)ui::show_error_text("Auftrag nicht vorhanden !");
+    else if (rc != NO_INVOICE_NUMBER) (void)ui::report_file_error(store::F_AUFDAT);
     return rc;
   }
   h.state = status_after(kind, h.state);

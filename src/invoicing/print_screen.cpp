@@ -238,12 +238,13 @@ bool confirmed(calc::OrderHeader& h, int& kind) {
                   h.state);
     return ui::ask_yes_no(question, 'N') == 'J';
   }
-  if (kind != KIND_CANCELLATION) return ui::ask_yes_no(" Auftrag richtig (J/N) : ", 'J') == 'J';
-  // A cancellation: once only, of an invoice that was printed.
-  if (cancelled_status(h.state) || !invoiced_status(h.state)) {
-    (void)ui::show_error_text(cancelled_status(h.state) ? ALREADY_CANCELLED_TEXT : NOT_INVOICED_TEXT);
+  // A cancellation once only, of an invoice that was printed; no invoice
+  // and credit note under one number.
+  if (int why = refusal(kind, h.state)) {
+    (void)ui::show_error_text(refusal_text(why));
     return false;
   }
+  if (kind != KIND_CANCELLATION) return ui::ask_yes_no(" Auftrag richtig (J/N) : ", 'J') == 'J';
   if (ui::ask_yes_no(" Rechnung wirklich stornieren (J/N) : ", 'N') != 'J') return false;
   const double paid = amount_paid(h.invoice_number);
   if (calc::amount_present(paid)) {

@@ -7,6 +7,7 @@
 #include "lists/list_types.h"
 #include "master/record_lookup.h"
 #include "master/text_record.h"
+#include "print/amounts.h"
 #include "slots/aartikel.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -70,9 +71,9 @@ std::string supplier_prefix() {
 const char* const PRICE_LABELS[5] = {"EK - Preis", "VK- Preis 1", "VK- Preis 2", "VK- Preis 3", "VK- Preis 4"};
 const int PRICE_SLOTS[5] = {a::EK_NETTO, a::VK1, a::VK2, a::VK3, a::VK4};
 
-std::vector<CsvColumn> columns(std::initializer_list<const char*> names) {
+std::vector<CsvColumn> columns(std::initializer_list<std::string> names) {
   std::vector<CsvColumn> c;
-  for (const char* n : names) c.push_back({n});
+  for (const std::string& n : names) c.push_back({n});
   return c;
 }
 
@@ -91,21 +92,21 @@ bool article_list(int type, ListDefinition& l) {
     case 10: {
       base(l, " 2 Artikel - Kurzliste");
       l.column_head = {"Artikel Nr.       Bezeichnung", "Matchcode         Dimension",
-                       "Code  Dim.  Montagezeit                         EK-Preis DM",
-                       "   VK >1<    VK >2<    VK >3<    VK >4<  Ums.Stk.    Ums.DM  Jahr Stk.  Jahr DM"};
+                       print::currency_in("Code  Dim.  Montagezeit                         EK-Preis DM"),
+                       print::currency_in("   VK >1<    VK >2<    VK >3<    VK >4<  Ums.Stk.    Ums.DM  Jahr Stk.  Jahr DM")};
       l.block_rule = true;
       const double rate = labour_minute_rate(read_company_values());
       l.print_record = [rate](ListPage& p, RunningSums&) {
         number_lines(p, "-");
-        p.printf("%-4.4s  %-4.4s %8.2f Minuten = %9.2f DM   EK = %9.2f DM\n", t(a::ART).c_str(), t(a::EINHEIT).c_str(),
+        p.printf(print::currency_in("%-4.4s  %-4.4s %8.2f Minuten = %9.2f DM   EK = %9.2f DM\n").c_str(), t(a::ART).c_str(), t(a::EINHEIT).c_str(),
                  d(a::MINUTEN), calc::round_cents(d(a::MINUTEN) * rate), d(a::EK_NETTO));
         for (int slot : {a::VK1, a::VK2, a::VK3, a::VK4, a::MENGE_MONAT, a::UMSATZ_MONAT, a::MENGE_JAHR, a::UMSATZ_JAHR})
           p.printf("%9.2f ", d(slot));
         p.text("\n");
       };
       l.csv_columns = columns({"Artikelnummer", "Bezeichnung", "Bezeichnung 2", "Matchcode", "Code", "Einheit",
-                               "Montagezeit", "Lohn DM", "EK-Preis", "VK 1", "VK 2", "VK 3", "VK 4", "Umsatz Stk. Monat",
-                               "Umsatz DM Monat", "Umsatz Stk. Jahr", "Umsatz DM Jahr"});
+                               "Montagezeit", print::currency_in("Lohn DM"), "EK-Preis", "VK 1", "VK 2", "VK 3", "VK 4", "Umsatz Stk. Monat",
+                               print::currency_in("Umsatz DM Monat"), "Umsatz Stk. Jahr", print::currency_in("Umsatz DM Jahr")});
       l.csv_row = [rate](CsvRow& r) {
         for (int slot : {a::ARTIKELNR, a::TEXT1, a::TEXT2, a::MATCHCODE, a::ART, a::EINHEIT}) r.text(t(slot));
         r.number(d(a::MINUTEN));
@@ -152,11 +153,11 @@ bool article_list(int type, ListDefinition& l) {
           return;
         }
         const double price = unit_purchase_price(), stock = d(a::BESTAND), value = stock * price;
-        p.printf("%36s%9.2f DM %8.2f %-4.4s %10.2f DM\n", "", price, stock, t(a::EINHEIT).c_str(), value);
+        p.printf(print::currency_in("%36s%9.2f DM %8.2f %-4.4s %10.2f DM\n").c_str(), "", price, stock, t(a::EINHEIT).c_str(), value);
         sums[0] += value;
       };
       if (!count_list) {
-        l.print_closing = [](ListPage& p, const RunningSums& sums, bool) { p.printf("Gesamtlagerwert  %14.2f DM", sums[0]); };
+        l.print_closing = [](ListPage& p, const RunningSums& sums, bool) { p.printf(print::currency_in("Gesamtlagerwert  %14.2f DM").c_str(), sums[0]); };
         l.double_rule_after_closing = true;
       }
       l.csv_columns = columns({"Artikelnummer", "Bezeichnung", "Matchcode", "Code", "EK-Preis", "Bestand", "Einheit",

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "print/amounts.h"
 #include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -51,12 +52,12 @@ bool print_order_list(ReportRun& run, int type, double monthly_turnover) {
   auto end = [type, monthly_turnover](ReportRun& r, bool final) {
     (void)final;
     if (type == QUOTATION_LIST) {
-      r.printf("Angebotsbestand gesamt   %12.2f DM", r.sums[0]);
+      r.printf(print::currency_in("Angebotsbestand gesamt   %12.2f DM").c_str(), r.sums[0]);
       r.write("\n");
       r.repeat(DOUBLE_RULE, 80);
       r.write("\n");
     } else {
-      r.printf("Auftragsbestand gesamt   %12.2f DM", r.sums[0]);
+      r.printf(print::currency_in("Auftragsbestand gesamt   %12.2f DM").c_str(), r.sums[0]);
       r.write("\n\n\n");
       r.printf("     Auftragsbestand = %5.2f Monate.\n", months_of_work(r.sums[0], monthly_turnover));
     }
@@ -68,7 +69,7 @@ bool print_order_list(ReportRun& run, int type, double monthly_turnover) {
     if (listed(type)) {
       const double gross = store::get_double(store::F_AUFDAT, o::BRUTTO);
       run.sums[0] += gross;
-      run.printf("%-6.6s %-40.40s %8.8s %9.2f DM   %5ld Kb\n       %-40.40s\n", text(o::AUFTRAGSNR).c_str(),
+      run.printf(print::currency_in("%-6.6s %-40.40s %8.8s %9.2f DM   %5ld Kb\n       %-40.40s\n").c_str(), text(o::AUFTRAGSNR).c_str(),
                  text(o::NAME).c_str(), document_date().c_str(), gross,
                  storage_kilobytes(store::get_int32(store::F_AUFDAT, o::ZEILEN)), text(o::BAUSTELLE2).c_str());
       run.repeat(RULE, 80);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lists/list_engine.h"
+#include "print/amounts.h"
 #include "slots/akunden.h"
 #include "slots/arebu.h"
 #include "store/dictionary.h"
@@ -40,11 +41,11 @@ const char* const OPEN_HEAD =
     "e               Ort\n"
     "Name                      Netto  MwSt.DM     Brutto   Skonto    offener Betr. DM";
 
-void open_head(ReportRun& run) { print_report_head(run, OPEN_TITLE, OPEN_HEAD); }
+void open_head(ReportRun& run) { print_report_head(run, OPEN_TITLE, print::currency_in(OPEN_HEAD).c_str()); }
 
 void open_end(ReportRun& run, bool final) {
   (void)final;  // the sums so far close every page
-  run.printf("Gesamtsummen :       %10.2f %8.2f %10.2f %8.2f       %10.2f DM", run.sums[0], run.sums[1], run.sums[2],
+  run.printf(print::currency_in("Gesamtsummen :       %10.2f %8.2f %10.2f %8.2f       %10.2f DM").c_str(), run.sums[0], run.sums[1], run.sums[2],
              run.sums[3], run.sums[4]);
   run.write("\n");
   run.repeat(DOUBLE_RULE, 80);
@@ -78,7 +79,7 @@ void open_item_lines(ReportRun& run) {
     v[i] = amount(slots_summed[i]);
     run.sums[i] += v[i];
   }
-  run.printf("%10.2f %8.2f %10.2f %8.2f       %10.2f DM\n", v[0], v[1], v[2], v[3], v[4]);
+  run.printf(print::currency_in("%10.2f %8.2f %10.2f %8.2f       %10.2f DM\n").c_str(), v[0], v[1], v[2], v[3], v[4]);
   if (text(r::ERLEDIGT)[0] == 'J')
     run.printf("Zahlungs - Dat. : %8.8s  Art : %-20.20s \n", text(r::ZAHLUNGSDATUM).c_str(),
                text(r::ZAHLUNGSNOTIZ).c_str());

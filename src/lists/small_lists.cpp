@@ -1,6 +1,7 @@
 // The short lists of one line per record: personnel, product and discount
 // groups, suppliers.
 #include "lists/list_types.h"
+#include "print/amounts.h"
 #include "slots/aliefer.h"
 #include "slots/apers.h"
 #include "slots/rabatt.h"
@@ -31,13 +32,13 @@ bool small_list(int type, ListDefinition& l) {
       l.orders = {{1, p::NUMMER, 3}};
       l.print_record = [](ListPage& pg, RunningSums& sums) {
         const double wage = store::get_double(F, p::STUNDENLOHN);
-        pg.printf("%-3.3s      %-30.30s   %10.2f DM\n", text_of(F, p::NUMMER).c_str(), text_of(F, p::NAME).c_str(), wage);
+        pg.printf(print::currency_in("%-3.3s      %-30.30s   %10.2f DM\n").c_str(), text_of(F, p::NUMMER).c_str(), text_of(F, p::NAME).c_str(), wage);
         sums[0] += wage;
         sums[1] += 1;
       };
       // No staff gives a rate of 0, not a division by nothing.
       l.print_closing = [](ListPage& pg, const RunningSums& sums, bool) {
-        pg.printf("Mittellohn-Minute = %10.2f DM", ratio_or_zero(sums[0], sums[1]) * (1.0 / 60.0));
+        pg.printf(print::currency_in("Mittellohn-Minute = %10.2f DM").c_str(), ratio_or_zero(sums[0], sums[1]) * (1.0 / 60.0));
       };
       l.double_rule_after_closing = true;
       l.csv_columns = columns({"Personalnummer", "Name", "Stundenlohn"});

@@ -20,6 +20,7 @@
 #include "documents/order_store.h"
 #include "orders/price_updates.h"
 #include "orders/f9_functions.h"
+#include "store/company_settings.h"
 #include "tools/tool_windows.h"
 #include "ui/box_scope.h"
 #include "ui/input.h"
@@ -201,7 +202,7 @@ void company_parameters_info(OrderHeader& h) {
   ui::set_cursor(1, 2);
   ui::print_at_cursor("Zuschlag Lohn     : %8.2f %%", d.labour_surcharge);
   ui::set_cursor(2, 2);
-  ui::print_at_cursor("Lohnminute        : %8.2f DM (%.2f + %.2f %% + %.2f %%)", rate, d.base_minute_rate, d.overhead1,
+  ui::print_at_cursor(store::currency_in("Lohnminute        : %8.2f DM (%.2f + %.2f %% + %.2f %%)").c_str(), rate, d.base_minute_rate, d.overhead1,
                       d.overhead2);
   ui::set_cursor(3, 2);
   ui::print_at_cursor("Materialkosten    : %8.2f %%", d.material_cost);

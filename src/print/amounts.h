@@ -3,6 +3,9 @@
 // amounts and, when the company asks for it, the decimal comma. The width
 // of every number stays what the layout gives, so columns do not move.
 #include <string>
+#include <string_view>
+
+#include "store/company_settings.h"
 
 namespace print {
 
@@ -14,5 +17,7 @@ inline std::string amount_text(double v, int width = 10) { return number_text(v,
 std::string currency();
 // "<amount> <currency>", the amount `width` wide.
 std::string money_text(double v, int width = 10);
+// Texts and formats with the word "DM" in the company's currency.
+using store::currency_in;
 
 }  // namespace print

@@ -1,6 +1,7 @@
 #include "store/company_settings.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "slots/aparams.h"
 #include "store/dictionary.h"
@@ -42,10 +43,43 @@ void derive_company_settings() {
 }
 
 std::string currency_label() {
-  std::string label = get_trimmed(F_APARAMS, slots::aparams::WAEHRUNG);
+  // Printable characters only, and no "%": the label goes into formats.
+  std::string label;
+  for (char c : get_trimmed(F_APARAMS, slots::aparams::WAEHRUNG))
+    if (static_cast<unsigned char>(c) > ' ' && c != '%') label += c;
   return label.empty() ? std::string("EUR") : label;
 }
 
 bool decimal_comma() { return switch_on(slots::aparams::DEZIMALKOMMA); }
+
+namespace {
+bool word_char(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0x80 && u <= 0xA5) || u == '.';
+}
+}  // namespace
+
+std::string currency_in(std::string_view text) {
+  std::string label = currency_label();
+  std::string out;
+  out.reserve(text.size() + 4);
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool word = text.substr(i, 2) == "DM" && (i == 0 || !word_char(text[i - 1]) || text[i - 1] == '.') &&
+                (i + 2 >= text.size() || !word_char(text[i + 2]));
+    if (!word) {
+      out += text[i];
+      continue;
+    }
+    out += label;
+    i += 1;
+    // Blanks after the word make room for a longer label.
+    for (size_t extra = label.size() > 2 ? label.size() - 2 : 0; extra > 0 && i + 1 < text.size() && text[i + 1] == ' ' &&
+                                                                 i + 2 < text.size() && text[i + 2] == ' ';
+         --extra)
+      ++i;
+  }
+  return out;
+}
+
 
 }  // namespace store

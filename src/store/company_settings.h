@@ -3,6 +3,7 @@
 // (aparams). Derived at start-up and again after the parameters or text
 // assignments were edited.
 #include <string>
+#include <string_view>
 
 namespace store {
 
@@ -31,5 +32,9 @@ std::string currency_label();
 // the company switched it on ("J"; a new company starts with it), so a
 // company from before the switch existed prints as it always did.
 bool decimal_comma();
+// A text (or printf format) with the word "DM" shown as the currency
+// label; a longer label takes the blank after the word when two follow,
+// so the columns after it stay.
+std::string currency_in(std::string_view text);
 
 }  // namespace store

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "slots/akunden.h"
 #include "slots/arebu.h"
+#include "store/company_settings.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -59,7 +60,7 @@ std::string text(int slot) { return store::get_text(F_AREBU, slot); }
 
 void draw_receivable(int row, const uint8_t*) {
   ui::set_cursor(row, 0);
-  ui::print_at_cursor("  %6.6s   %8.8s    %10.2f DM       %8.8s           %1.1s", text(slots::arebu::RECHNUNGSNR).c_str(),
+  ui::print_at_cursor(store::currency_in("  %6.6s   %8.8s    %10.2f DM       %8.8s           %1.1s").c_str(), text(slots::arebu::RECHNUNGSNR).c_str(),
                       text(slots::arebu::RECHNUNGSDATUM).c_str(), store::get_double(F_AREBU, slots::arebu::OFFEN),
                       text(slots::arebu::STATUSDATUM).c_str(), text(slots::arebu::MAHNSTUFE).c_str());
 }

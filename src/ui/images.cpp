@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "store/company_settings.h"
 #include "ui/screen.h"
 #include "ui/screen_state.h"
 
@@ -69,6 +71,42 @@ int read_screen(int screen_no, int count) {
 
 int16_t word_at(const uint8_t* p) { return int16_t(p[0] | p[1] << 8); }
 
+bool letter_437(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x80 && c <= 0xA5); }
+
+// The stored screens say "DM" where an amount's currency stands; a page
+// shows the company's label there instead. Only the word DM in the
+// screen's own text is replaced (field cells have their own colour and
+// are never touched); a longer label takes blanks of the same colour
+// after the word and what follows it in the same word ("DM/Min."), so
+// nothing else moves. Where no such blanks are, the word stays.
+void show_currency_label(uint8_t* page, const std::string& label) {
+  if (label == "DM" || label.empty()) return;
+  int n = int(label.size());
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    uint8_t* r = page + row * SCREEN_COLS * 2;
+    auto ch = [&](int col) { return r[col * 2]; };
+    auto at = [&](int col) { return r[col * 2 + 1]; };
+    for (int col = 0; col + 1 < SCREEN_COLS; ++col) {
+      if (ch(col) != 'D' || ch(col + 1) != 'M' || at(col) != at(col + 1)) continue;
+      if ((col > 0 && letter_437(ch(col - 1))) || (col + 2 < SCREEN_COLS && letter_437(ch(col + 2)))) continue;
+      uint8_t attr = at(col);
+      int end = col + 2;  // the rest of the word after DM
+      while (end < SCREEN_COLS && ch(end) != ' ' && at(end) == attr) ++end;
+      int extra = n - 2;
+      bool room = end + extra <= SCREEN_COLS;
+      for (int k = end; room && k < end + extra; ++k) room = ch(k) == ' ' && at(k) == attr;
+      if (!room) continue;
+      if (extra > 0) std::memmove(r + (col + 2 + extra) * 2, r + (col + 2) * 2, size_t(end - col - 2) * 2);
+      if (extra < 0) {
+        std::memmove(r + (col + n) * 2, r + (col + 2) * 2, size_t(end - col - 2) * 2);
+        for (int k = end + extra; k < end; ++k) r[k * 2] = ' ';
+      }
+      for (int k = 0; k < n; ++k) r[(col + k) * 2] = uint8_t(label[size_t(k)]);
+      col = end + extra - 1;
+    }
+  }
+}
+
 }  // namespace
 
 void set_screen_hooks(const ScreenHooks& hooks) { screen_state().hooks = hooks; }
@@ -89,6 +127,8 @@ int show_screen(int screen_no, int pages) {
   if (!base) return -1;
   uint8_t keep = s.attribute;
   std::memcpy(base, &s.screen_images[0], PAGE_BYTES);
+  std::string label = store::currency_label();
+  show_currency_label(base, label);
   set_colours(ColourScheme::ALERT_FG, ColourScheme::ALERT_BG);
   bool clock = clock_on();
   int current = s.output_page;
@@ -96,6 +136,7 @@ int show_screen(int screen_no, int pages) {
     uint8_t* page = page_base(current + k);
     if (!page) break;
     std::memcpy(page, &s.screen_images[k * PAGE_BYTES], PAGE_BYTES);
+    show_currency_label(page, label);
     if (clock) stamp(current + k);
   }
   if (clock) stamp(current);

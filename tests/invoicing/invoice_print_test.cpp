@@ -6,6 +6,7 @@
 #include "invoicing/invoice_kinds.h"
 #include "invoicing/invoice_numbers.h"
 #include "invoicing/invoicing_state.h"
+#include "invoicing/print_batch.h"
 #include "invoicing/print_screen.h"
 #include "layouts/document_print.h"
 #include "platform/headless.h"
@@ -243,6 +244,42 @@ TEST_F(InvoicePrint, CancellingAnInvoiceWithPaymentsAsksNamingTheAmountPaid) {
   EXPECT_TRUE(receivable("000500"));  // not cancelled
   EXPECT_EQ(status(), 'R');
   EXPECT_DOUBLE_EQ(stock(), 16);
+}
+
+TEST(BatchNumbers, TheFieldBelowGetsTheNumberAbovePlusOne) {
+  char out[7] = "      ";
+  EXPECT_TRUE(next_batch_number("000041", out));
+  EXPECT_STREQ(out, "000042");
+  EXPECT_TRUE(next_batch_number("    41", out));
+  EXPECT_STREQ(out, "000042");
+  std::memcpy(out, "      ", 6);
+  EXPECT_FALSE(next_batch_number("      ", out));
+  EXPECT_FALSE(next_batch_number("R00001", out));
+  EXPECT_FALSE(next_batch_number("999999", out));
+  EXPECT_STREQ(out, "      ");
+}
+
+TEST_F(InvoicePrint, TheBatchPrintsEveryNumberGivenAndStopsAtOneNotOnFile) {
+  calc::OrderDocument second;
+  second.header = loaded.header;
+  calc::fill_text(second.header.order_number, 6, "123457");
+  second.lines = loaded.lines;
+  ASSERT_EQ(documents::save_order(second), 0);
+  using namespace input_test;
+  // 123456, then 123457 filled in by moving down, then a number not on file.
+  input_test::Script script(input_test::typed("123456") +
+                            std::vector<int>{DOWN, DOWN, F2} + input_test::typed("555555") +
+                            std::vector<int>{F1, SNAP, ENTER, ESC});
+  print_batch(KIND_QUOTATION);
+  auto status_of = [](const char* number) {
+    uint8_t rec[WORK_RECORD_SIZE];
+    EXPECT_EQ(read_by_fields(F_AUFDAT, 1, {{slots::aufdat::AUFTRAGSNR, number, 6}}, rec), 0);
+    return char(rec[field_descriptor(F_AUFDAT, slots::aufdat::STATUS)->offset]);
+  };
+  EXPECT_EQ(status_of("123456"), 'A');
+  EXPECT_EQ(status_of("123457"), 'A');
+  ASSERT_EQ(script.snapshots.size(), 1u);
+  EXPECT_NE(script.snapshots[0].find("Auftrag nicht vorhanden"), std::string::npos) << script.snapshots[0];
 }
 
 TEST_F(InvoicePrint, DeletingARepairInvoiceAsksASecondTimeNamingItsStateAndKeepsItsReceivable) {

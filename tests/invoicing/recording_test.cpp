@@ -5,6 +5,7 @@
 #include "invoicing/invoice_kinds.h"
 #include "invoicing/invoice_numbers.h"
 #include "invoicing_fixture.h"
+#include "support/refused_commit.h"
 
 namespace invoicing_test {
 
@@ -155,7 +156,7 @@ TEST_F(Recording, InvoiceWithDepositsAndItsCancellation) {
   EXPECT_DOUBLE_EQ(article("00001", "MUFFE").stock, 100);
 
   // A second cancellation is refused and changes nothing.
-  EXPECT_EQ(print(d, KIND_SILENT_CANCELLATION, negative(totals(1000, 160, 500)), back), ALREADY_CANCELLED);
+  EXPECT_EQ(print(d, KIND_SILENT_CANCELLATION, negative(totals(1000, 160, 500)), back), RECORDING_REFUSED);
   EXPECT_DOUBLE_EQ(customer_sums("  100").first, 0);
   EXPECT_DOUBLE_EQ(article("00001", "ROHR-15").stock, 50);
 }
@@ -178,12 +179,48 @@ TEST_F(Recording, CancellationWithoutPrintoutBooksLikeOneWithPrintout) {
   EXPECT_DOUBLE_EQ(article("00001", "ROHR-15").stock, 50);
 }
 
+TEST_F(Recording, ARefusedCommitLeavesNothingOfTheInvoiceAndNoNumberTaken) {
+  calc::OrderDocument d = order("000033", "  100", "Bauer");
+  {
+    testenv::RefusedCommits refused;
+    EXPECT_NE(give_invoice_number(d.header, "05.05.90"), 0);
+  }
+  EXPECT_EQ(invoice_counter(), "000500");
+  EXPECT_EQ(order_facts("000033").invoice_number, "      ");
+  ASSERT_EQ(give_invoice_number(d.header, "05.05.90"), 0);
+  {
+    testenv::RefusedCommits refused;
+    RecordingNotes notes;
+    PrintedDocument p{KIND_INVOICE, totals(40, 6.40), {stock_line("00001", "ROHR-15", 4, 40)}};
+    EXPECT_NE(record_printed_document(d.header, p, "05.05.90", "05.05.90", notes), 0);
+  }
+  EXPECT_EQ(order_facts("000033").status, 'A');
+  EXPECT_FALSE(receivable("000500").found);
+  EXPECT_DOUBLE_EQ(customer_sums("  100").first, 0);
+  EXPECT_DOUBLE_EQ(article("00001", "ROHR-15").stock, 50);
+}
+
 TEST_F(Recording, ACancellationOfADocumentNeverInvoicedIsRefused) {
   calc::OrderDocument d = order("000032", "  100", "Bauer");
+  EXPECT_EQ(print(d, KIND_CANCELLATION, negative(totals(40, 6.40))), NO_INVOICE_NUMBER);
+  // Numbered, but its printout was cancelled: nothing to cancel either.
+  ASSERT_EQ(give_invoice_number(d.header, "05.05.90"), 0);
   EXPECT_EQ(print(d, KIND_CANCELLATION, negative(totals(40, 6.40)), {stock_line("00001", "ROHR-15", -4, -40)}),
-            NOT_INVOICED);
+            RECORDING_REFUSED);
   EXPECT_DOUBLE_EQ(article("00001", "ROHR-15").stock, 50);
   EXPECT_DOUBLE_EQ(customer_sums("  100").first, 0);
+}
+
+TEST_F(Recording, AnInvoiceAndACreditNoteNeverShareANumber) {
+  calc::OrderDocument d = order("000034", "  100", "Bauer");
+  ASSERT_EQ(print(d, KIND_INVOICE, totals(40, 6.40)), 0);
+  // Under the invoice's number a credit note would overwrite its open item.
+  EXPECT_EQ(print(d, KIND_CREDIT_NOTE, totals(40, 6.40)), RECORDING_REFUSED);
+  EXPECT_EQ(receivable("000500").kind, "A");
+  EXPECT_DOUBLE_EQ(customer_sums("  100").first, 40);
+  EXPECT_EQ(refusal(KIND_INVOICE, 'G'), REFUSED_CREDIT_NOTE_ON_BOOKS);
+  EXPECT_EQ(refusal(KIND_CREDIT_NOTE, 'S'), 0);
+  EXPECT_EQ(refusal(KIND_DELIVERY_INVOICE, 'R'), 0);  // the same invoice again
 }
 
 TEST_F(Recording, RepairInvoiceWithCashDiscount) {

@@ -41,9 +41,9 @@ TEST_F(ListsTest, InventoryValueUsesThePriceUnitAndIsSummed) {
   stock_article("P1", 3.0, 250.0, 100);  // 2.50 per piece
   stock_article("P2", 2.0, 4.0);
   std::string out = printout(12);
-  EXPECT_NE(out.find("MAT " + std::string(36, ' ') + "     2.50 DM     3.00 Stck       7.50 DM\n"), std::string::npos)
+  EXPECT_NE(out.find("MAT " + std::string(36, ' ') + "     2.50 EUR     3.00 Stck       7.50 EUR\n"), std::string::npos)
       << out;
-  EXPECT_NE(out.find("Gesamtlagerwert           15.50 DM\n═══"), std::string::npos);
+  EXPECT_NE(out.find("Gesamtlagerwert           15.50 EUR\n═══"), std::string::npos);
   EXPECT_DOUBLE_EQ(last_run.sums[0], 15.5);
 }
 
@@ -53,8 +53,8 @@ TEST_F(ListsTest, InventoryTotalStandsAtTheFootOfEveryPage) {
   std::string out = printout(12);
   auto pages = pages_of(out);
   ASSERT_EQ(pages.size(), 3u) << out;
-  const char* sums[] = {"Gesamtlagerwert           21.00 DM", "Gesamtlagerwert           42.00 DM",
-                        "Gesamtlagerwert           45.00 DM"};
+  const char* sums[] = {"Gesamtlagerwert           21.00 EUR", "Gesamtlagerwert           42.00 EUR",
+                        "Gesamtlagerwert           45.00 EUR"};
   for (size_t p = 0; p < pages.size(); ++p) {
     EXPECT_EQ(count_of(pages[p], "Gesamtlagerwert"), 1) << p;
     EXPECT_NE(pages[p].find(sums[p]), std::string::npos) << pages[p];

@@ -125,7 +125,7 @@ TEST_F(ListFiles, OpenItemsWithoutMonthLeaveOutSettledWithMonthTakeTheChosenYear
       << all;  // an order number with "R" leaves its column blank
   EXPECT_NE(all.find("000103     000013          12.04.26 " + std::string(42, ' ') + "\nUnbekannt"),
             std::string::npos);  // customer not on file: address blank
-  EXPECT_NE(all.find("Gesamtsummen :           500.00    95.00     595.00     0.00           595.00 DM"),
+  EXPECT_NE(all.find("Gesamtsummen :           500.00    95.00     595.00     0.00           595.00 EUR"),
             std::string::npos)
       << all;
 
@@ -197,18 +197,18 @@ TEST_F(ListFiles, OrderListGoldenPrintout) {
   for (int i = 0; i < 80; ++i) c4 += "─", cd += "═";
   const std::string expected = c4 + "\n 11 Auftrags - Liste                         vom   23. Dezember  2026  Seite 1\n" + c4 +
                                "\nAuftr.Nr. Bauherr  /  Objekt                       Datum    Betrag    Speicher\n" + c4 + "\n" +
-                               "000001 Becker                                   01.12.26  30000.00 DM       3 Kb\n"
+                               "000001 Becker                                   01.12.26  30000.00 EUR      3 Kb\n"
                                "       Neubau Becker                           \n" + c4 + "\n" +
-                               "000003 Adler                                              15000.00 DM       2 Kb\n"
+                               "000003 Adler                                              15000.00 EUR      2 Kb\n"
                                "       Neubau Adler                            \n" + c4 + "\n" +
-                               "Auftragsbestand gesamt       45000.00 DM\n\n\n     Auftragsbestand =  3.00 Monate.\n\f";
+                               "Auftragsbestand gesamt       45000.00 EUR\n\n\n     Auftragsbestand =  3.00 Monate.\n\f";
   EXPECT_EQ(text, expected);
 
   std::string quotes = run_text([](lists::ReportRun& run) { return lists::print_order_list(run, lists::QUOTATION_LIST, 0.0); });
   EXPECT_EQ(count(quotes, "Schulz"), 2);  // name and site line
   EXPECT_EQ(count(quotes, "Becker"), 0);
   EXPECT_EQ(count(quotes, "R00004"), 0);
-  EXPECT_NE(quotes.find("Angebotsbestand gesamt   " + std::string(6, ' ') + "999.50 DM\n" + cd + "\n"), std::string::npos);
+  EXPECT_NE(quotes.find("Angebotsbestand gesamt   " + std::string(6, ' ') + "999.50 EUR\n" + cd + "\n"), std::string::npos);
 
   lists::ReportSelection range;
   range.from = "000002";

@@ -59,7 +59,7 @@ TEST_F(PrintoutsTest, PersonnelListWithAverageMinuteWage) {
 
 TEST_F(PrintoutsTest, NoStaffGivesAMinuteWageOfNothing) {
   std::string out = printout(30);
-  EXPECT_NE(out.find("Mittellohn-Minute =       0.00 DM\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Mittellohn-Minute =       0.00 EUR\n"), std::string::npos) << out;
 }
 
 TEST(ListRatios, DivisionByACountOfNothingIsNothing) {

@@ -4,6 +4,7 @@
 
 #include "master_fixture.h"
 #include "slots/aparams.h"
+#include "store/company_settings.h"
 #include "support/refused_commit.h"
 
 namespace master_test {
@@ -29,6 +30,8 @@ TEST_F(CompanyDefaults, NewCompanyStartsWithParametersAssignmentsAndTexts) {
   EXPECT_EQ(store::get_int16(store::F_APARAMS, slots::aparams::DRUCKER2_9_5), 999);
   EXPECT_EQ(store::get_trimmed(store::F_APARAMS, slots::aparams::FIBU_DEBITOR), "10000");  // booking file debtor account
   EXPECT_EQ(store::get_text(store::F_APARAMS, slots::aparams::FIRMA2), std::string(40, ' '));  // not given: blank
+  EXPECT_EQ(store::currency_label(), "EUR");  // amounts in euros, printed with a decimal comma
+  EXPECT_TRUE(store::decimal_comma());
   ASSERT_EQ(store::read_single_record(store::F_TEXTPARM), 0);
   // Every assigned text exists.
   for (int slot = 0; slot < 18; ++slot) {

@@ -79,7 +79,7 @@ TEST_F(Customers, OpenItemsWithTotalsByDunningLevel) {
   EXPECT_EQ(cells(view, V_ROW + 1, V_COL + 45, 9), "    10.00");
   EXPECT_EQ(cells(view, V_ROW + 1, V_COL + 56, 9), "     0.00");
   EXPECT_EQ(cells(view, V_ROW + 4, V_COL, 63),
-            "  900001   01.04.90        100.00 DM       02.04.90           0");
+            "  900001   01.04.90        100.00 EUR      02.04.90           0");
   EXPECT_EQ(cells(view, V_ROW + 5, V_COL + 2, 6), "900002");
   EXPECT_EQ(cells(view, V_ROW + 6, V_COL + 2, 6), "900004");
   EXPECT_EQ(cells(view, V_ROW + 7, V_COL + 2, 6), "900005");
