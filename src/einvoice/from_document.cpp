@@ -46,10 +46,14 @@ std::string iso_date(const char* d) {
   return buf;
 }
 
-std::string document_number_of(const calc::OrderHeader& order, int kind) {
-  std::string n = calc::field_text(order.invoice_number, sizeof order.invoice_number);
-  n = trim(n);
+std::string document_number_of(const calc::OrderHeader& order, int kind, const char* issue_date) {
+  std::string n = trim(calc::field_text(order.invoice_number, sizeof order.invoice_number));
   if (n.empty()) n = trim(calc::field_text(order.order_number, sizeof order.order_number));
+  // As the invoice's title prints it: "12/05/3456", the month of the
+  // invoice date (the cancellation's is its invoice's).
+  const char* date = static_cast<unsigned char>(order.reference_date2[0]) > ' ' ? order.reference_date2 : issue_date;
+  if (n.size() == 6 && date && platform::is_calendar_date(date))
+    n = n.substr(0, 2) + "/" + std::string(date + 3, 2) + "/" + n.substr(2);
   return is_cancellation(kind) ? n + "-ST" : n;
 }
 
@@ -60,17 +64,18 @@ Invoice invoice_of_document(const calc::OrderHeader& order, int kind, const layo
   // are negative.
   const double sign = is_cancellation(kind) ? -1.0 : 1.0;
   Invoice inv;
-  inv.number = document_number_of(order, kind);
+  inv.number = document_number_of(order, kind, issue_date);
   inv.type_code = is_credit(kind) ? TYPE_CREDIT_NOTE : kind == 20 ? TYPE_PARTIAL : TYPE_INVOICE;
   inv.issue_date = iso_date(issue_date);
   std::string invoice_date = iso_date(order.reference_date2);
   inv.delivery_date = invoice_date.empty() ? inv.issue_date : invoice_date;
-  if (is_credit(kind)) {
-    inv.preceding_number = trim(calc::field_text(order.invoice_number, sizeof order.invoice_number));
+  if (is_cancellation(kind)) {
+    inv.preceding_number = document_number_of(order, 3, issue_date);  // the invoice it cancels
     inv.preceding_date = invoice_date;
-    if (kind == 15) inv.preceding_number = trim(calc::field_text(order.reference1, sizeof order.reference1));
-    if (inv.preceding_number.empty())
-      inv.preceding_number = trim(calc::field_text(order.order_number, sizeof order.order_number));
+  } else if (kind == 15) {
+    // A credit note has its own number; the invoice it corrects is what
+    // reference 1 of the order names, if anything.
+    inv.preceding_number = trim(calc::field_text(order.reference1, sizeof order.reference1));
   }
   inv.order_reference = trim(calc::field_text(order.order_number, sizeof order.order_number));
   inv.seller = company.seller;

@@ -41,8 +41,8 @@ std::string iso_date(const char* tt_mm_jj);
 Invoice invoice_of_document(const calc::OrderHeader& order, int kind, const layouts::DocumentResult& result,
                             const CompanyData& company, const CustomerData& customer, const char* issue_date);
 
-// The document number of an invoice of `kind` (a cancellation gets its
-// own beside the invoice it cancels).
-std::string document_number_of(const calc::OrderHeader& order, int kind);
+// The document number of an invoice of `kind` as its title prints it (a
+// cancellation gets its own beside the invoice it cancels).
+std::string document_number_of(const calc::OrderHeader& order, int kind, const char* issue_date);
 
 }  // namespace einvoice

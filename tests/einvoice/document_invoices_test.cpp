@@ -178,8 +178,8 @@ TEST_F(DocumentInvoices, EachKindsSpecialContents) {
   }
   {
     Cii x(xml_of("cancellation"));
-    EXPECT_EQ(x.text("string(//rsm:ExchangedDocument/ram:ID)"), "000481-ST");
-    EXPECT_EQ(x.text("string(//ram:InvoiceReferencedDocument/ram:IssuerAssignedID)"), "000481");
+    EXPECT_EQ(x.text("string(//rsm:ExchangedDocument/ram:ID)"), "00/12/0481-ST");
+    EXPECT_EQ(x.text("string(//ram:InvoiceReferencedDocument/ram:IssuerAssignedID)"), "00/12/0481");
     EXPECT_GT(x.number("string(//ram:DuePayableAmount)"), 0);  // a credit note's amounts are positive
   }
   {

@@ -125,7 +125,7 @@ TEST_F(PrintedEinvoice, XRechnungIsWrittenBesideThePdfAndPasses) {
   std::string xml = read(files[1]);
   Cii x(xml);
   ASSERT_TRUE(x.parsed());
-  EXPECT_EQ(x.text("string(//rsm:ExchangedDocument/ram:ID)"), "000500");
+  EXPECT_EQ(x.text("string(//rsm:ExchangedDocument/ram:ID)"), "00/12/0500");  // as the title prints it
   EXPECT_EQ(x.sum("DuePayableAmount"), "1190.00");
   EXPECT_EQ(x.text("string(//ram:SellerTradeParty/ram:PostalTradeAddress/ram:PostcodeCode)"), "12345");
   EXPECT_EQ(x.text("string(//ram:IBANID)"), "DE02120300000000202051");  // blanks of the form dropped
