@@ -80,10 +80,8 @@ int fail(const std::string& why) {
   return -1;
 }
 
-bool is_invoice_kind(int kind) { return issues_einvoice(kind); }
-
 int check_invoice(calc::OrderHeader& order, int16_t kind) {
-  if (!is_invoice_kind(kind)) return 0;
+  if (!issues_einvoice(kind)) return 0;
   CustomerData customer = customer_of_order(order);
   CompanyData company = company_data();
   std::vector<std::string> missing = missing_data(company, customer);
@@ -111,7 +109,7 @@ std::vector<std::string> legal_lines(const calc::OrderHeader& order, int16_t kin
 
 void after_invoice(const calc::OrderHeader& order, int16_t kind, const layouts::DocumentResult& result) {
   CustomerData customer = customer_of_order(order);
-  if (customer.format == Format::PAPER || !is_invoice_kind(kind)) return;
+  if (customer.format == Format::PAPER || !issues_einvoice(kind)) return;
   Invoice inv = invoice_of_document(order, kind, result, company_data(), customer,
                                     print::print_engine().print_date.c_str());
   const std::string& delivered = print::last_delivery();
