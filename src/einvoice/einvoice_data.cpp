@@ -146,6 +146,25 @@ CustomerData customer_of_order(const calc::OrderHeader& order) {
   return c;
 }
 
+bool iban_valid(const std::string& iban) {
+  if (iban.size() < 15 || iban.size() > 34) return false;
+  auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!letter(iban[0]) || !letter(iban[1]) || !digit(iban[2]) || !digit(iban[3])) return false;
+  int rest = 0;
+  std::string moved = iban.substr(4) + iban.substr(0, 4);
+  for (char c : moved) {
+    if (digit(c)) {
+      rest = (rest * 10 + (c - '0')) % 97;
+    } else if (letter(c)) {
+      rest = (rest * 100 + (c - 'A' + 10)) % 97;
+    } else {
+      return false;
+    }
+  }
+  return rest == 1;
+}
+
 std::vector<std::string> missing_data(const CompanyData& company, const CustomerData& customer) {
   std::vector<std::string> m;
   auto need = [&](bool present, const char* text) {
@@ -157,6 +176,7 @@ std::vector<std::string> missing_data(const CompanyData& company, const Customer
   }
   if (customer.format == Format::PAPER) return m;
   need(!company.iban.empty(), "IBAN der Firma fehlt (Firmen-Parameter Seite 4) !");
+  if (!company.iban.empty()) need(iban_valid(company.iban), "IBAN der Firma ist ungültig (Prüfziffer) !");
   need(!company.seller.vat_id.empty() || !company.seller.tax_number.empty(),
        "USt-IdNr. oder Steuernummer der Firma fehlt (Firmen-Parameter Seite 4) !");
   need(!company.seller.name.empty(), "Firmenname fehlt (Firmen-Parameter) !");

@@ -18,9 +18,13 @@ CustomerData customer_data(const char* customer5, bool& found);
 // own address lines.
 CustomerData customer_of_order(const calc::OrderHeader& order);
 
-// What the format requires but is missing, one German message each
+// What the format requires but is missing or malformed, one German message each
 // ("IBAN der Firma fehlt (Firmen-Parameter Seite 4) !"); empty when
 // complete. Paper needs nothing but what any invoice needs here.
+// The IBAN's check digits (ISO 13616, modulo 97) and form: two letters,
+// two digits, up to 30 letters or digits.
+bool iban_valid(const std::string& iban);
+
 std::vector<std::string> missing_data(const CompanyData& company, const CustomerData& customer);
 
 }  // namespace einvoice

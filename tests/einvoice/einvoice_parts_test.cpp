@@ -61,7 +61,12 @@ TEST(RequiredData, EachFormatNamesWhatItLacks) {
   const std::vector<Case> cases = {
       {"complete", Format::XRECHNUNG, [](auto&, auto&) {}, {}},
       {"paper needs nothing", Format::PAPER, [](auto& co, auto& cu) { co.iban.clear(); cu.buyer.email.clear(); }, {}},
-      {"no IBAN", Format::ZUGFERD, [](auto& co, auto&) { co.iban.clear(); }, {"IBAN der Firma"}},
+      {"no IBAN", Format::ZUGFERD, [](auto& co, auto&) { co.iban.clear(); }, {"IBAN der Firma fehlt"}},
+      {"IBAN with a typing error", Format::XRECHNUNG, [](auto& co, auto&) { co.iban = "DE02120300000000202052"; },
+       {"IBAN der Firma ist ungültig"}},
+      {"IBAN with a letter where digits belong", Format::XRECHNUNG, [](auto& co, auto&) { co.iban = "DEX2120300000000202051"; },
+       {"IBAN der Firma ist ungültig"}},
+      {"foreign IBAN", Format::XRECHNUNG, [](auto& co, auto&) { co.iban = "GB29NWBK60161331926819"; }, {}},
       {"neither VAT ID nor tax number", Format::XRECHNUNG,
        [](auto& co, auto&) { co.seller.vat_id.clear(); co.seller.tax_number.clear(); }, {"USt-IdNr. oder Steuernummer"}},
       {"tax number is enough", Format::XRECHNUNG, [](auto& co, auto&) { co.seller.vat_id.clear(); }, {}},
