@@ -107,6 +107,13 @@ int embed_facturx(const std::string& pdf, const std::string& xml, const std::str
     intent.replaceKey("/DestOutputProfile", icc);
     root.replaceKey("/OutputIntents", QPDFObjectHandle::newArray({q.makeIndirectObject(intent)}));
 
+    // The document information must say what the XMP says (PDF/A): the
+    // renderer's own entries give way to title and producer.
+    QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+    info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
+    info.replaceKey("/Producer", QPDFObjectHandle::newString("auftrag"));
+    q.getTrailer().replaceKey("/Info", q.makeIndirectObject(info));
+
     QPDFWriter w(q);
     w.setOutputMemory();
     w.setMinimumPDFVersion("1.7");
