@@ -69,13 +69,18 @@ CompanyData company_data() {
   CompanyData c;
   c.seller.name = param(A::FIRMA1);
   c.seller.name_addition = param(A::FIRMA2);
-  // The return-address line reads "Firma - Straße - PLZ Ort"; its parts
-  // give the company's address.
+  // The return-address line reads "Firma · Straße · PLZ Ort" (or with
+  // " - ", "," or "|" between the parts); its last two parts give the
+  // company's address. A hyphen inside a name separates nothing.
   std::string sender = param(A::ABSENDER);
+  for (const char* sep : {"\xC2\xB7", " - ", ",", "|"}) {
+    for (size_t at = sender.find(sep); at != std::string::npos; at = sender.find(sep, at + 1))
+      sender.replace(at, std::strlen(sep), "\x1F");
+  }
   std::vector<std::string> parts;
   size_t start = 0;
   for (size_t i = 0; i <= sender.size(); ++i) {
-    if (i == sender.size() || sender[i] == '-' || sender[i] == ',' || sender[i] == '\xB7') {
+    if (i == sender.size() || sender[i] == '\x1F') {
       std::string part = trim(sender.substr(start, i - start));
       if (!part.empty()) parts.push_back(part);
       start = i + 1;

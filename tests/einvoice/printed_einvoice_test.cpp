@@ -230,5 +230,27 @@ TEST_F(PrintedEinvoice, ACustomerFromBeforeTheUpgradeIsInvoicedOnPaperAsBefore) 
   EXPECT_TRUE(einvoice::extract_facturx(read(files[0])).empty());
 }
 
+TEST_F(PrintedEinvoice, TheCompanysAddressComesFromTheReturnAddressLine) {
+  struct {
+    const char* sender;
+    const char* street;
+    const char* postcode;
+    const char* city;
+  } table[] = {
+      {"Musterfirma Haustechnik · Musterstraße 1 · 12345 Musterstadt", "Musterstraße 1", "12345", "Musterstadt"},
+      {"Max-Planck-Bau GmbH - Max-Planck-Str. 7 - 01067 Dresden", "Max-Planck-Str. 7", "01067", "Dresden"},
+      {"Meier, Ringweg 2, 80331 München", "Ringweg 2", "80331", "München"},
+      {"Meier Haustechnik", "", "", "Musterstadt"},  // no parts: the place of the dated line
+  };
+  set_text(F_APARAMS, P::ORT, "Musterstadt");
+  for (const auto& t : table) {
+    set_text(F_APARAMS, P::ABSENDER, platform::utf8_to_cp437(t.sender));
+    einvoice::CompanyData c = einvoice::company_data();
+    EXPECT_EQ(c.seller.street, t.street) << t.sender;
+    EXPECT_EQ(c.seller.postcode, t.postcode) << t.sender;
+    EXPECT_EQ(c.seller.city, t.city) << t.sender;
+  }
+}
+
 }  // namespace
 }  // namespace einvoice_test
