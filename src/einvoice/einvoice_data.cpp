@@ -170,11 +170,41 @@ bool iban_valid(const std::string& iban) {
   return rest == 1;
 }
 
+namespace {
+
+// Two letters of the country and 2-12 letters or digits; a German one is
+// DE and nine digits.
+bool vat_id_valid(const std::string& v) {
+  if (v.size() < 4 || v.size() > 14 || v[0] < 'A' || v[0] > 'Z' || v[1] < 'A' || v[1] > 'Z') return false;
+  for (size_t i = 2; i < v.size(); ++i)
+    if (!((v[i] >= '0' && v[i] <= '9') || (v[i] >= 'A' && v[i] <= 'Z'))) return false;
+  if (v.compare(0, 2, "DE") == 0) {
+    if (v.size() != 11) return false;
+    for (size_t i = 2; i < v.size(); ++i)
+      if (v[i] < '0' || v[i] > '9') return false;
+  }
+  return true;
+}
+
+// Something before and after one '@', a dot in the part after it, no blanks.
+bool email_valid(const std::string& e) {
+  size_t at = e.find('@');
+  if (at == 0 || at == std::string::npos || e.find('@', at + 1) != std::string::npos) return false;
+  size_t dot = e.find('.', at);
+  return dot != std::string::npos && dot > at + 1 && dot + 1 < e.size() && e.find(' ') == std::string::npos;
+}
+
+}  // namespace
+
 std::vector<std::string> missing_data(const CompanyData& company, const CustomerData& customer) {
   std::vector<std::string> m;
   auto need = [&](bool present, const char* text) {
     if (!present) m.push_back(platform::utf8_to_cp437(text));
   };
+  if (!company.seller.vat_id.empty())
+    need(vat_id_valid(company.seller.vat_id), "USt-IdNr. der Firma ist ungültig (DE und neun Ziffern) !");
+  if (!customer.buyer.vat_id.empty() && (customer.reverse_charge || customer.format != Format::PAPER))
+    need(vat_id_valid(customer.buyer.vat_id), "USt-IdNr. des Kunden ist ungültig !");
   if (customer.reverse_charge) {
     need(!customer.buyer.vat_id.empty(), "USt-IdNr. des Kunden fehlt (Steuerschuldner J) !");
     need(!company.seller.vat_id.empty(), "USt-IdNr. der Firma fehlt (Firmen-Parameter Seite 4) !");
@@ -190,6 +220,10 @@ std::vector<std::string> missing_data(const CompanyData& company, const Customer
   need(!company.seller.contact.empty() && !company.seller.phone.empty() && !company.seller.email.empty(),
        "Ansprechpartner, Telefon und E-Mail der Firma fehlen (Firmen-Parameter Seite 4) !");
   need(!customer.buyer.email.empty(), "E-Mail für Rechnungen des Kunden fehlt (Kunden-Datei Seite 2) !");
+  if (!customer.buyer.email.empty())
+    need(email_valid(customer.buyer.email), "E-Mail für Rechnungen des Kunden ist ungültig !");
+  if (!company.seller.email.empty())
+    need(email_valid(company.seller.email), "E-Mail der Firma ist ungültig (Firmen-Parameter Seite 4) !");
   need(!customer.buyer.city.empty() && !customer.buyer.postcode.empty(), "PLZ und Ort des Kunden fehlen !");
   if (customer.format == Format::XRECHNUNG)
     need(!customer.buyer_reference.empty(), "Leitweg-ID des Kunden fehlt (Kunden-Datei Seite 2) !");
