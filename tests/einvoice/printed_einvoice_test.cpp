@@ -150,6 +150,11 @@ TEST_F(PrintedEinvoice, ZugferdPdfHoldsTheXmlAndIsAWholePdf) {
   EXPECT_NE(pdf.find("<pdfaid:part>3</pdfaid:part>"), std::string::npos);
   std::string cmd = "qpdf --check '" + files[0].string() + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
+  // The page is still the printout.
+  std::filesystem::path text = dir.path() / "page.txt";
+  cmd = "pdftotext '" + files[0].string() + "' '" + text.string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_NE(read(text).find("Waschtisch"), std::string::npos);
   if (!validator_present()) GTEST_SKIP() << "no ../shared/einvoice/validate here: conformance not checked";
   std::string report;
   EXPECT_EQ(validate(xml, dir.path(), "embedded", report), 0) << report;
