@@ -115,8 +115,10 @@ void after_invoice(const calc::OrderHeader& order, int16_t kind, const layouts::
   const std::string& delivered = print::last_delivery();
   std::string pdf = kind != 16 && ends_with(delivered, ".pdf") ? delivered : std::string();
   if (write_einvoice(inv, customer.format, pdf, print::DEFAULT_PDF_DIRECTORY) != 0) {
-    std::string text = "E-Rechnung nicht geschrieben: " + einvoice_state().last_error;
-    (void)ui::show_error_text(platform::utf8_to_cp437(text).c_str());
+    // One line on the screen: the cause cut to what the box can show.
+    std::string text = platform::utf8_to_cp437("E-Rechnung nicht geschrieben: " + einvoice_state().last_error);
+    if (text.size() > 74) text = text.substr(0, 71) + "...";
+    (void)ui::show_error_text((text + " !").c_str());
   }
 }
 

@@ -2,6 +2,10 @@
 // outside input, and the data each format requires.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "einvoice/cii_writer.h"
@@ -9,6 +13,7 @@
 #include "einvoice/einvoice_print.h"
 #include "einvoice/unit_codes.h"
 #include "einvoice_fixture.h"
+#include "print/form_files.h"
 #include "platform/cp437.h"
 
 namespace einvoice_test {
@@ -98,6 +103,35 @@ TEST(RequiredData, EachFormatNamesWhatItLacks) {
     for (size_t i = 0; i < got.size(); ++i)
       EXPECT_EQ(platform::cp437_to_utf8(got[i]).rfind(c.missing[i], 0), 0u) << c.name << ": " << got[i];
   }
+}
+
+TEST(WritingFiles, AFailureLeavesWhatWasThereAndSaysWhy) {
+  einvoice::Invoice inv;
+  inv.number = "00/12/0500";
+  inv.lines.push_back({});
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("einvoice_write_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  // No such directory: nothing written, the cause named.
+  EXPECT_EQ(einvoice::write_einvoice(inv, einvoice::Format::XRECHNUNG, (dir / "fehlt" / "R.pdf").string(), dir.string()), -1);
+  EXPECT_NE(einvoice::einvoice_state().last_error.find("fehlt/R.xml"), std::string::npos);
+  // A "PDF" that is none stays as it was, and no temporary file is left.
+  std::filesystem::path pdf = dir / "R.pdf";
+  std::ofstream(pdf, std::ios::binary) << "kein PDF";
+  EXPECT_EQ(einvoice::write_einvoice(inv, einvoice::Format::ZUGFERD, pdf.string(), dir.string()), -1);
+  std::string kept;
+  ASSERT_TRUE(print::read_whole_file(pdf.c_str(), kept));
+  EXPECT_EQ(kept, "kein PDF");
+  // Without a PDF the XML goes into the directory under a safe name.
+  EXPECT_EQ(einvoice::write_einvoice(inv, einvoice::Format::XRECHNUNG, "", dir.string()), 0);
+  EXPECT_EQ(einvoice::einvoice_state().last_written, (dir / "Rechnung-00_12_0500.xml").string());
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    EXPECT_NE(e.path().extension(), ".tmp");
+    ++files;
+  }
+  EXPECT_EQ(files, 2u);
+  std::filesystem::remove_all(dir);
+  einvoice::reset_einvoice_state();
 }
 
 }  // namespace
