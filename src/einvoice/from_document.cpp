@@ -1,5 +1,6 @@
 #include "einvoice/from_document.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "calc/money.h"
@@ -130,9 +131,11 @@ Invoice invoice_of_document(const calc::OrderHeader& order, int kind, const layo
       double a = calc::round_cents(sign * c.amount);
       ac.charge = a >= 0;
       ac.amount = ac.charge ? a : -a;
-      ac.percent = c.percent >= 0 ? c.percent : -c.percent;
-      ac.base = ac.charge == (c.amount >= 0) ? calc::round_cents(sign * c.base) : 0;
-      if (ac.base <= 0) ac.percent = ac.base = 0;
+      // Amount, base and percentage as magnitudes: the indicator tells
+      // charge from allowance.
+      ac.percent = std::fabs(c.percent);
+      ac.base = calc::round_cents(std::fabs(c.base));
+      if (ac.base <= 0 || ac.percent <= 0) ac.percent = ac.base = 0;
       ac.reason = utf8(c.text).empty() ? "Zuschlag" : utf8(c.text);
       inv.allowances_charges.push_back(ac);
     }

@@ -42,6 +42,15 @@ const std::vector<Pos> BATHROOM = {
     {C::KIND_TEXT, "", 0, "", "Die Arbeiten wurden am 18.12. abgenommen."},
 };
 
+const std::vector<Pos> HEATING = {
+    {C::KIND_ITEM, "1", 10, "m", "Kupferrohr 15 mm", 8.4, 3.1},
+    {C::KIND_BLOCK_START, "", 0, "", ""},
+    {C::KIND_ITEM, "2", 1, "Stck", "Heizkörper", 310, 0},
+    {C::KIND_LABOUR, "3", 3, "Std", "Montage Heizkörper", 0, 55},
+    {C::KIND_BLOCK_END, "4", 0, "", "Heizkörper komplett montiert"},
+    {C::KIND_SURCHARGE, "5", 10, "%", "Kleinmengenzuschlag"},
+};
+
 void no_change(C::OrderHeader&, einvoice::CustomerData&) {}
 
 const std::vector<Case>& cases() {
@@ -59,14 +68,10 @@ const std::vector<Case>& cases() {
       {"final_with_two_deposits", 3, BATHROOM,
        [](C::OrderHeader& h, einvoice::CustomerData&) { h.deposits_paid = 1000 + 500; }, "380", 3},
       {"fixed_price", 3, BATHROOM, [](C::OrderHeader& h, einvoice::CustomerData&) { h.lump_sum = 2500; }, "380", 1},
-      {"discount_and_surcharges", 4,
-       {{C::KIND_ITEM, "1", 10, "m", "Kupferrohr 15 mm", 8.4, 3.1},
-        {C::KIND_BLOCK_START, "", 0, "", ""},
-        {C::KIND_ITEM, "2", 1, "Stck", "Heizkörper", 310, 0},
-        {C::KIND_LABOUR, "3", 3, "Std", "Montage Heizkörper", 0, 55},
-        {C::KIND_BLOCK_END, "4", 0, "", "Heizkörper komplett montiert"},
-        {C::KIND_SURCHARGE, "5", 10, "%", "Kleinmengenzuschlag"}},
+      {"discount_and_surcharges", 4, HEATING,
        [](C::OrderHeader& h, einvoice::CustomerData&) { h.discount_percent = 5; }, "380", 2},
+      {"cancellation_with_discount_and_surcharge", 5, HEATING,
+       [](C::OrderHeader& h, einvoice::CustomerData&) { h.discount_percent = 5; }, "381", 2},
       {"group_of_positions", 3,
        {{C::KIND_GROUP_START, "", 0, "", ""},
         {C::KIND_ITEM, "1", 3.333, "m", "Rohr DN 20", 1.07, 0},
