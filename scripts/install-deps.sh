@@ -4,7 +4,8 @@
 # and dpkg (make itself is one of the packages).
 set -u
 base=(cmake g++ make pkg-config libsqlite3-dev libncurses-dev googletest libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-      libcairo2-dev fonts-dejavu-core poppler-utils)
+      libcairo2-dev fonts-dejavu-core poppler-utils
+      libxml2-dev libqpdf-dev qpdf icc-profiles-free)
 
 missing_of() {
   for p in "$@"; do
@@ -36,6 +37,13 @@ if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
   exit 1
 fi
 [ ${#missing[@]} -eq 0 ] || install "${missing[@]}"
+# The e-invoice conformance check beside the project (../shared/einvoice)
+# runs the official rules on the JVM; only where it is present.
+here=$(cd "$(dirname "$0")/.." && pwd)
+if [ -x "$here/../shared/einvoice/validate" ]; then
+  mapfile -t missing < <(missing_of libxml2-utils default-jre-headless libsaxonhe-java)
+  [ ${#missing[@]} -eq 0 ] || install "${missing[@]}"
+fi
 # Known only once clang is there.
 mapfile -t missing < <(missing_of "$(clang_runtime)")
 [ ${#missing[@]} -eq 0 ] || install "${missing[@]}"

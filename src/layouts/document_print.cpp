@@ -129,6 +129,7 @@ int print_document(calc::OrderHeader& order, int16_t kind, DocumentResult* out) 
   if (read_stored_positions(order, lines) != 0) return DOCUMENT_NOT_PRINTED;
 
   bool invoice = is_invoice_kind(kind);
+  if (invoice && hooks.check_invoice && hooks.check_invoice(order, kind) != 0) return DOCUMENT_NOT_PRINTED;
   if (invoice && hooks.before_invoice && hooks.before_invoice(order, kind) != 0) return DOCUMENT_NOT_PRINTED;
 
   bool silent = kind == 16;
@@ -147,6 +148,7 @@ int print_document(calc::OrderHeader& order, int16_t kind, DocumentResult* out) 
 
   if (invoice) {
     if (hooks.record_invoice && hooks.record_invoice(order, kind, result) != 0) return DOCUMENT_NOT_PRINTED;
+    if (hooks.after_invoice) hooks.after_invoice(order, kind, result);
     return DOCUMENT_PRINTED;
   }
   char letter = status_letter_of(kind);

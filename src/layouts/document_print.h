@@ -10,6 +10,7 @@
 // own recording in through the hooks below; it is then its one store
 // transaction, done after the output succeeded.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "calc/order_document.h"
@@ -47,9 +48,26 @@ struct StockPosition {
   double total = 0;     // G
 };
 
+// A position with its own amount as it stands on paper (an article,
+// service, labour or special position, a group's or a bracket's total),
+// for the electronic invoice of the same document. Texts are CP437.
+struct PrintedPosition {
+  std::string position_text, text, long_text, unit, title;
+  double quantity = 0, unit_price = 0, total = 0;
+};
+// A surcharge line added to the net ("ZU  ", "BZU ", "BZM ", "BZW ").
+struct PrintedCharge {
+  std::string text;
+  double percent = 0, base = 0, amount = 0;
+};
+
 struct DocumentResult {
   DocumentTotals totals;
   std::vector<StockPosition> stock_positions;
+  std::vector<PrintedPosition> positions;
+  std::vector<PrintedCharge> charges;
+  // The text of each title as the lines name it, printed or not.
+  std::vector<std::string> title_names = std::vector<std::string>(calc::MAX_TITLES);
   bool completed = false;  // the layout ran to its end (no ESC)
 };
 
@@ -72,6 +90,18 @@ struct DocumentPrintHooks {
   // After the foot of an invoice from an order: the architect's summary
   // sheet (it asks itself whether one is wanted).
   void (*summary_sheet)(const calc::OrderHeader& order, const DocumentTotals& totals, print::PageState& ps) = nullptr;
+  // Invoice kinds, before anything else: whether the invoice can be
+  // issued as the customer's format needs (the data it requires), and
+  // what the customer's tax status sets in the order (no VAT under
+  // reverse charge). Non-zero: nothing is printed, 1.
+  int (*check_invoice)(calc::OrderHeader& order, int16_t kind) = nullptr;
+  // Invoice kinds, after the recording: the electronic invoice of the
+  // document as the customer's format asks.
+  void (*after_invoice)(const calc::OrderHeader& order, int16_t kind, const DocumentResult& result) = nullptr;
+  // Invoice kinds, in the totals block before the foot text: the lines the
+  // tax law asks for (CP437), e.g. the company's tax number.
+  std::vector<std::string> (*legal_lines)(const calc::OrderHeader& order, int16_t kind,
+                                          const DocumentTotals& totals) = nullptr;
 };
 struct DocumentPrintState {
   DocumentPrintHooks hooks;

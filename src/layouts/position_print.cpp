@@ -119,6 +119,41 @@ void hand_to_stock(LayoutRun& run, const calc::OrderLine& line, double q, double
   run.result.stock_positions.push_back(s);
 }
 
+std::string long_text_of(const calc::OrderLine& line) {
+  std::string t;
+  for (size_t i = 1; i < line.texts.size(); ++i) {
+    std::string b = print::trimmed_field(line.texts[i].text, calc::TEXT_BLOCK_WIDTH);
+    if (b.empty()) continue;
+    if (!t.empty()) t += ' ';
+    t += b;
+  }
+  return t;
+}
+
+// What an amount of the net came from, for the electronic invoice.
+void hand_position(LayoutRun& run, const calc::OrderLine& line, const std::string& position_text,
+                   const std::string& unit, double q, double e, double g) {
+  PrintedPosition p;
+  p.position_text = position_text;
+  p.text = print::trimmed_field(line_text(line).c_str(), calc::TEXT_BLOCK_WIDTH);
+  p.long_text = long_text_of(line);
+  p.unit = unit;
+  p.title = run.result.title_names[size_t(calc::title_slot(line.title_number))];
+  p.quantity = q;
+  p.unit_price = e;
+  p.total = g;
+  run.result.positions.push_back(std::move(p));
+}
+
+void hand_charge(LayoutRun& run, const calc::OrderLine& line, double percent, double base, double amount) {
+  PrintedCharge c;
+  c.text = print::trimmed_field(line_text(line).c_str(), calc::TEXT_BLOCK_WIDTH);
+  c.percent = percent;
+  c.base = base;
+  c.amount = amount;
+  run.result.charges.push_back(std::move(c));
+}
+
 // Kinds 1, 2, 4 and the labour-only kind 3.
 void print_priced(LayoutRun& run, const calc::OrderLine& line) {
   bool labour_only = line.kind == calc::KIND_LABOUR;
@@ -155,6 +190,7 @@ void print_priced(LayoutRun& run, const calc::OrderLine& line) {
     run.title_material(line.title_number) += qm;
     run.title_labour(line.title_number) += ql;
     run.order.net_total += g;
+    hand_position(run, line, print::trimmed_field(line.position_text, 7), print::trimmed_field(line.unit, 4), q, e, g);
   }
   if (!labour_only) hand_to_stock(run, line, q, g);
 }
@@ -278,6 +314,8 @@ void print_bracket_end(LayoutRun& run, const calc::OrderLine& line) {
   run.title_material(line.title_number) += run.bracket_material;
   run.title_labour(line.title_number) += run.bracket_labour;
   run.order.net_total += run.bracket_material + run.bracket_labour;
+  double bracket = run.bracket_material + run.bracket_labour;
+  hand_position(run, line, print::trimmed_field(line.position_text, 7), "psch", 1, bracket, bracket);
   run.bracket_material = run.bracket_labour = 0;
 }
 
@@ -288,7 +326,7 @@ void print_group_end(LayoutRun& run, const calc::OrderLine& line) {
   if (remembered >= calc::KIND_TEXT) return;
   double m = line.material_price, l = line.labour_price;
   double e = m + l;
-  double q = run.group.quantity * e;
+  double q = calc::round_cents(run.group.quantity * e);  // G as printed, so the net adds up to the column
   run.line_start();
   run.text(blanks(21) + print::formatted("%50.50s", line_text(line).c_str()));
   run.line_end_control();
@@ -308,6 +346,8 @@ void print_group_end(LayoutRun& run, const calc::OrderLine& line) {
     run.title_material(line.title_number) += run.group.quantity * m;
     run.title_labour(line.title_number) += run.group.quantity * l;
     run.order.net_total += q;
+    hand_position(run, line, print::trimmed_field(run.group.position_text.c_str(), 7),
+                  print::trimmed_field(run.group.unit.c_str(), 4), run.group.quantity, e, q);
   }
 }
 
@@ -338,6 +378,7 @@ void print_net_surcharge(LayoutRun& run, const calc::OrderLine& line) {
   double p = line.quantity;
   double a = calc::round_cents(run.order.net_total * p * 0.01);
   print_surcharge(run, line, p, run.order.net_total, a, true);
+  hand_charge(run, line, p, run.order.net_total, a);
   run.order.net_total += a;
   run.title_material(line.title_number) += a;
 }
@@ -352,6 +393,7 @@ void print_base_surcharge(LayoutRun& run, const calc::OrderLine& line) {
   double p = line.quantity;
   double a = calc::round_cents(0.01 * b * p);
   print_surcharge(run, line, p, b, a, !run.ps.no_price_carry);
+  hand_charge(run, line, p, b, a);
   run.order.net_total += a;
 }
 
@@ -422,7 +464,11 @@ void print_position(LayoutRun& run, const calc::OrderLine& line) {
     case calc::KIND_TEXT: print_text_position(run, line); break;
     case calc::KIND_ALT: print_alt_heading(run, line); break;
     case calc::KIND_TITLE:
-    case calc::KIND_ALT_TITLE: print_title(run, line); break;
+    case calc::KIND_ALT_TITLE:
+      run.result.title_names[size_t(calc::title_slot(line.title_number))] =
+          print::trimmed_field(line_text(line).c_str(), calc::TEXT_BLOCK_WIDTH);
+      print_title(run, line);
+      break;
     case calc::KIND_BLOCK_START:
       run.in_bracket = true;
       run.base_material = run.base_labour = run.bracket_material = run.bracket_labour = 0;

@@ -206,6 +206,13 @@ void print_totals_block(LayoutRun& run) {
     run.newlines(1);
   }
   if (run.silent) return;
+  if (is_invoice_kind(kind) && document_print_state().hooks.legal_lines) {
+    for (const std::string& l : document_print_state().hooks.legal_lines(order, kind, run.result.totals)) {
+      run.page_check(0);
+      total_line(run, l);
+    }
+    run.newlines(1);
+  }
   (void)print::print_foot_text(order, run.ps);  // no memory for the text: the document ends without it
   print::print_page_foot(run.ps);
   const DocumentPrintHooks& hooks = document_print_state().hooks;

@@ -3,6 +3,7 @@
 #include "calc/order_calculation.h"
 #include "documents/order_store.h"
 #include "invoice_entry/invoice_entry.h"
+#include "einvoice/einvoice_print.h"
 #include "invoicing/invoicing_state.h"
 #include "layouts/document_print.h"
 #include "master/record_lookup.h"
@@ -98,6 +99,8 @@ void wire_module_hooks() {
   work_papers::install_work_paper_hooks();
   // The invoice entry edits its lines with the order entry's editor.
   invoice_entry::invoice_entry_hooks() = {orders::edit_order_lines, orders::run_lines_command};
+  // Invoices carry their legal lines and leave the customer's e-invoice.
+  einvoice::install_print_hooks();
 }
 
 void reset_process_state() {
@@ -111,6 +114,7 @@ void reset_process_state() {
   invoice_entry::reset_invoice_entry_hooks();
   invoicing::reset_invoicing_state();
   work_papers::reset_work_papers_state();
+  einvoice::reset_einvoice_state();
   layouts::reset_document_print_state();
   print::reset_print_state();
   print::reset_print_engine();
