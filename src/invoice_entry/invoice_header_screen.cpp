@@ -259,14 +259,8 @@ Own header_functions(Screen& sc) {
   };
   int choice = ui::pull_down_menu(table, 10, 1, 4, 20, ui::MENU_SPECIAL, HELP_INVOICE_FUNCTIONS);
   ui::close_window();
+  if (tools::run_special_function(choice)) return Own::NONE;
   switch (choice) {
-    case 1: (void)tools::appointment_calendar("     "); break;
-    case 2: tools::pocket_calculator(nullptr, 0); break;
-    case 3:
-      if (ui::global_functions().change_current_supplier) ui::global_functions().change_current_supplier();
-      break;
-    case 4: tools::customer_open_items(); break;
-    case 5: tools::customer_information(); break;
     case 6: edit_texts(sc); return Own::REDRAW;
     case 7: return Own::TO_LINES;
     case 8: edit_invoice_basis(sc.s.doc); return Own::REDRAW;
