@@ -35,9 +35,18 @@ constexpr const char* REALLY_LEAVE = " wirklich beenden (J/N) : ";
 // A new invoice: the company defaults, no number until its first save.
 void start_invoice(orders::OrderSession& s) {
   orders::start_new_document(s);
-  std::memset(s.doc.header.order_number, ' ', 6);
+  // Left over from a new invoice of an earlier run with this key.
+  if (discard_temporary_records() != 0) (void)ui::report_file_error(store::F_AUFJUM);
+  temporary_invoice_key(s.doc.header.order_number);
   std::memset(s.doc.header.invoice_number, ' ', 6);
   s.doc.header.keep_number = true;  // the number comes from the invoice number at the save
+}
+
+// Leaving an invoice: a new one never saved takes what it stored with it.
+void leave_invoice(orders::OrderSession& s) {
+  if (is_temporary_invoice_key(s.doc.header.order_number) && discard_temporary_records() != 0)
+    (void)ui::report_file_error(store::F_AUFJUM);
+  orders::leave_document(s);
 }
 
 // What a command of the lines editor means for the flow.
@@ -47,7 +56,7 @@ int act_on_lines_command(orders::OrderSession& s, int command, int variant) {
     case orders::LINES_TO_HEADER: return edit_invoice_header(s, 1, variant);
     case orders::LINES_LOAD_OTHER:
       if (s.doc.header.changed && ui::ask_yes_no(REALLY_LEAVE, 'N') != 'J') return orders::HEADER_TO_LINES;
-      orders::leave_document(s);
+      leave_invoice(s);
       start_invoice(s);
       return edit_invoice_header(s, 0, variant);
     case orders::LINES_SAVE:
@@ -122,7 +131,7 @@ void enter_invoices(int variant) {
     }
     command = edit_lines(s, variant);
   }
-  orders::leave_document(s);
+  leave_invoice(s);
   ui::restore_page(0);
   ui::restore_attribute();
   ui::restore_cursor_position();

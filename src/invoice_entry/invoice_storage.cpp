@@ -4,11 +4,17 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
+#include "documents/order_delete.h"
 #include "documents/order_store.h"
+#include "orders/order_document_flow.h"
 #include "platform/cp437.h"
 #include "slots/aparams.h"
 #include "slots/arebu.h"
 #include "slots/aufdat.h"
+#include "slots/aufjum.h"
+#include "slots/auftext.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
 #include "store/file_table.h"
@@ -84,8 +90,36 @@ int take_invoice_number(calc::OrderHeader& h) {
 
 }  // namespace
 
+void temporary_invoice_key(char* out6) {
+  char b[8];
+  std::snprintf(b, sizeof b, "N%05ld", long(getpid() % 100000));
+  std::memcpy(out6, b, 6);
+}
+
+bool is_temporary_invoice_key(const char* key6) {
+  char own[6];
+  temporary_invoice_key(own);
+  return std::memcmp(own, key6, 6) == 0;
+}
+
+int discard_temporary_records() {
+  char key[6];
+  temporary_invoice_key(key);
+  store::LockScope lock(0);
+  if (int rc = store::begin_batch()) return rc;
+  int rc = documents::delete_numbered_records(store::F_AUFJUM, slots::aufjum::AUFTRAGSNR, key);
+  if (rc == 0) rc = documents::delete_numbered_records(store::F_AUFTEXT, slots::auftext::SCHLUESSEL, key);
+  if (rc != 0) {
+    (void)store::cancel_batch();  // nothing half removed; the caller tells the error
+    return rc;
+  }
+  return store::end_batch();
+}
+
 int save_invoice(calc::OrderDocument& doc) {
   calc::OrderHeader& h = doc.header;
+  char before[6];
+  std::memcpy(before, h.order_number, 6);
   if (!has_number(h)) {
     if (int rc = take_invoice_number(h)) return rc;
   } else {
@@ -104,7 +138,13 @@ int save_invoice(calc::OrderDocument& doc) {
   }
   invoice_document_key(h.invoice_number, h.order_number);
   h.keep_number = true;
-  return documents::save_order(doc, documents::INVOICE_SAVING);
+  if (int rc = documents::save_order(doc, documents::INVOICE_SAVING)) return rc;
+  // What the new invoice stored before it had its number goes with it.
+  if (!is_temporary_invoice_key(before)) return 0;
+  int rc = orders::copy_jumbo_records(before, h.order_number);
+  if (rc == 0) rc = discard_temporary_records();
+  if (rc != 0) (void)ui::report_file_error(store::F_AUFJUM);
+  return rc;
 }
 
 int load_invoice(calc::OrderDocument& doc, const char* invoice_number6) {

@@ -16,6 +16,17 @@ constexpr int INVOICE_NUMBER_REFUSED = 241;  // the counter gives no number (mes
 // "R" and characters 2 to 6 of the invoice number.
 void invoice_document_key(const char* invoice_number6, char* out6);
 
+// Until its first save a new invoice has no number; what is stored for it
+// meanwhile (its own Jumbo compositions, texts) goes under a key of this
+// program instance, "N" and five digits, which no other instance uses at
+// the same time. The first save moves it to the invoice's own key.
+void temporary_invoice_key(char* out6);
+bool is_temporary_invoice_key(const char* key6);
+// Removes what is stored under this instance's temporary key (a new
+// invoice left unsaved, or one of an earlier run that ended abruptly). 0 or
+// the store's error.
+[[nodiscard]] int discard_temporary_records();
+
 // The text of the refusal for the key `key6` held by invoice `holder6`.
 std::string key_taken_text(const char* key6, const char* holder6);
 

@@ -46,6 +46,8 @@ std::vector<std::vector<uint8_t>> jumbo_records_of(const char* number) {
   return out;
 }
 
+}  // namespace
+
 // Copies of the Jumbo records of `from` under `to`, with their record
 // numbers, so that the copy's lines find them. 0 or the store's error.
 int copy_jumbo_records(const char* from, const char* to) {
@@ -61,6 +63,8 @@ int copy_jumbo_records(const char* from, const char* to) {
   }
   return store::end_batch();
 }
+
+namespace {
 
 // Deletes the records of `file` under key 1 beginning with the number for
 // which `doomed` holds. 0 or the store's error.

@@ -39,4 +39,9 @@ int save_document(OrderSession& s, int command);
 // texts. Only records under its number are touched. The lines are freed.
 void leave_document(OrderSession& s);
 
+// Copies of the Jumbo composition records of document `from` under `to`
+// (6 characters each), with their record numbers, in one transaction. 0
+// or the store's error.
+int copy_jumbo_records(const char* from, const char* to);
+
 }  // namespace orders

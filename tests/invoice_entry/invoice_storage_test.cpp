@@ -4,6 +4,8 @@
 #include "../invoicing/invoicing_fixture.h"
 #include "invoice_entry/invoice_storage.h"
 #include "platform/headless.h"
+#include "slots/aufjum.h"
+#include "store/field_keys.h"
 
 namespace invoicing_test {
 namespace {
@@ -58,6 +60,43 @@ TEST_F(InvoiceStorage, FirstSaveTakesTheCounterAndStoresUnderTheInvoiceNumber) {
   EXPECT_EQ(std::stol(invoice_counter()), 123);
   ASSERT_EQ(load_invoice(again, "000122"), 0);
   EXPECT_FLOAT_EQ(again.lines[0].quantity, 3);
+}
+
+// A new invoice stores its Jumbo compositions under this instance's
+// temporary key until its first save moves them to its own; left unsaved
+// they go.
+TEST_F(InvoiceStorage, WhatANewInvoiceStoredBeforeItsNumberMovesToItsKey) {
+  set_invoice_counter("   122");
+  calc::OrderDocument d = invoice();
+  temporary_invoice_key(d.header.order_number);
+  EXPECT_TRUE(is_temporary_invoice_key(d.header.order_number));
+  EXPECT_EQ(d.header.order_number[0], 'N');
+  auto jumbo_under = [](const std::string& key) {
+    store::clear_record(store::F_AUFJUM);
+    store::set_text(store::F_AUFJUM, slots::aufjum::AUFTRAGSNR, key);
+    store::set_int16(store::F_AUFJUM, slots::aufjum::SATZNR, 1);
+    ASSERT_EQ(store::add_record(store::F_AUFJUM, store::record_of(store::F_AUFJUM)), 0);
+  };
+  auto records_under = [](const std::string& key) {
+    uint8_t k[store::KEY_BUFFER_SIZE] = {};
+    const int prefix = store::key_of_fields(store::F_AUFJUM, 1, {{slots::aufjum::AUFTRAGSNR, key.data(), 6}}, k);
+    int n = 0;
+    uint8_t rec[store::WORK_RECORD_SIZE];
+    const int key_no = store::key_number(store::F_AUFJUM, 1);
+    for (int rc = store::set_first(key_no, k, rec, prefix); rc == 0; rc = store::set_next(key_no, rec)) ++n;
+    return n;
+  };
+  const std::string temporary(d.header.order_number, 6);
+  jumbo_under(temporary);
+  ASSERT_EQ(save_invoice(d), 0);
+  EXPECT_EQ(std::string(d.header.order_number, 6), "R00122");
+  EXPECT_EQ(records_under("R00122"), 1);
+  EXPECT_EQ(records_under(temporary), 0);
+
+  jumbo_under(temporary);  // a new invoice left without saving
+  ASSERT_EQ(discard_temporary_records(), 0);
+  EXPECT_EQ(records_under(temporary), 0);
+  EXPECT_EQ(records_under("R00122"), 1);
 }
 
 TEST_F(InvoiceStorage, AKeyHeldByAnotherInvoiceIsRefusedAndLeavesItAsItWas) {
