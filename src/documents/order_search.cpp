@@ -252,21 +252,21 @@ int search(const Variant& v) {
   for (bool done = false; !done;) {
     show_fields(v);
     const SearchField& f = v.fields[field];
-    ui::FieldSpec fspec;
-    fspec.data = store::field_ptr(F_AUFDAT, f.slot);
-    fspec.row = int16_t(f.row);
-    fspec.column = FIELD_COL;
-    fspec.type = int16_t(f.type);
-    fspec.width = int16_t(f.width);
+    ui::FieldSpec field_input;
+    field_input.data = store::field_ptr(F_AUFDAT, f.slot);
+    field_input.row = int16_t(f.row);
+    field_input.column = FIELD_COL;
+    field_input.type = int16_t(f.type);
+    field_input.width = int16_t(f.width);
     ui::set_colours(0, 7);
     ui::set_cursor_size(7);
-    int r = ui::edit_field(fspec);
+    int r = ui::edit_field(field_input);
     if (r == ui::EDIT_ESC) break;
     if (r == ui::EDIT_HELP) {
       if (v.field_help) ui::show_help(f.help);
       continue;
     }
-    int length = fspec.entered;
+    int length = field_input.entered;
     bool start = length > 0 || r == ui::EDIT_F1;
     if (r == ui::EDIT_F7) start = f.slot == slots::aufdat::NAME && name_from_customer(f, length);
     if (start) {

@@ -84,13 +84,13 @@ int embed_facturx(const std::string& pdf, const std::string& xml, const std::str
 
     auto ef = QPDFEFStreamObjectHelper::createEFStream(q, xml);
     ef.setSubtype("text/xml");
-    auto spec = QPDFFileSpecObjectHelper::createFileSpec(q, FACTURX_FILE_NAME, ef);
-    spec.setDescription("Factur-X/ZUGFeRD invoice");
-    QPDFObjectHandle spec_obj = spec.getObjectHandle();
-    spec_obj.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
+    auto attachment = QPDFFileSpecObjectHelper::createFileSpec(q, FACTURX_FILE_NAME, ef);
+    attachment.setDescription("Factur-X/ZUGFeRD invoice");
+    QPDFObjectHandle attachment_obj = attachment.getObjectHandle();
+    attachment_obj.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
     QPDFEmbeddedFileDocumentHelper files(q);
-    files.replaceEmbeddedFile(FACTURX_FILE_NAME, spec);
-    root.replaceKey("/AF", QPDFObjectHandle::newArray({spec_obj}));
+    files.replaceEmbeddedFile(FACTURX_FILE_NAME, attachment);
+    root.replaceKey("/AF", QPDFObjectHandle::newArray({attachment_obj}));
 
     QPDFObjectHandle meta = q.newStream(xmp_packet(title));
     meta.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
@@ -134,9 +134,9 @@ std::string extract_facturx(const std::string& pdf) {
     q.setSuppressWarnings(true);
     q.processMemoryFile("invoice.pdf", pdf.data(), pdf.size());
     QPDFEmbeddedFileDocumentHelper files(q);
-    auto spec = files.getEmbeddedFile(FACTURX_FILE_NAME);
-    if (!spec) return {};
-    std::shared_ptr<Buffer> data = spec->getEmbeddedFileStream().getStreamData();
+    auto attachment = files.getEmbeddedFile(FACTURX_FILE_NAME);
+    if (!attachment) return {};
+    std::shared_ptr<Buffer> data = attachment->getEmbeddedFileStream().getStreamData();
     return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
   } catch (const std::exception&) {
     return {};

@@ -291,17 +291,17 @@ int edit_invoice_header(OrderSession& s, int mode, int variant) {
     if (sc.field == NUMBER_FIELD && s.number_chosen) sc.field = CUSTOMER_FIELD;
     std::vector<Field> fields = fields_of(sc.h(), sc.search_text);
     const Field& f = fields[size_t(sc.field)];
-    ui::FieldSpec spec;
-    spec.data = f.data;
-    spec.row = int16_t(f.row);
-    spec.column = int16_t(f.col);
-    spec.type = int16_t(f.type);
-    spec.width = int16_t(f.width);
-    spec.decimals = int16_t(f.decimals);
-    if (sc.field == CUSTOMER_FIELD) spec.mode = 7;
+    ui::FieldSpec input;
+    input.data = f.data;
+    input.row = int16_t(f.row);
+    input.column = int16_t(f.col);
+    input.type = int16_t(f.type);
+    input.width = int16_t(f.width);
+    input.decimals = int16_t(f.decimals);
+    if (sc.field == CUSTOMER_FIELD) input.mode = 7;
     field_colours();
-    const orders::FieldSnapshot before(spec);
-    int r = ui::edit_field(spec);
+    const orders::FieldSnapshot before(input);
+    int r = ui::edit_field(input);
     text_colours();
     draw_value(f);
     if (sc.field != NUMBER_FIELD) clear_message();
@@ -336,7 +336,7 @@ int edit_invoice_header(OrderSession& s, int mode, int variant) {
       const int at = sc.field;
       if (calc::field_text(sc.h().customer_number, 5).find_first_not_of(' ') != std::string::npos) look_up_customer(sc);
       if (sc.field != at) continue;
-    } else if (sc.field == SEARCH_FIELD && (r == ui::EDIT_F7 || (spec.entered > 0 && leaves_field(r)))) {
+    } else if (sc.field == SEARCH_FIELD && (r == ui::EDIT_F7 || (input.entered > 0 && leaves_field(r)))) {
       search_customer(sc, r == ui::EDIT_F7);
       continue;
     }

@@ -19,7 +19,7 @@ constexpr int VALUE_COL = 20;
 void value_colours() { ui::set_colours(0, 3); }
 void text_colours() { ui::set_colours(0, 7); }
 
-ui::FieldSpec spec_at(int row, int16_t type, int16_t width, int16_t decimals, void* data) {
+ui::FieldSpec field_at(int row, int16_t type, int16_t width, int16_t decimals, void* data) {
   ui::FieldSpec f;
   f.data = data;
   f.row = int16_t(row);
@@ -64,7 +64,7 @@ void edit_invoice_basis(calc::OrderDocument& doc) {
       ui::set_cursor(0, VALUE_COL);
       ui::print_at_cursor("%1d", int(basis));
       draw_double(1, 8, 2, rate);
-      ui::FieldSpec f = field == 1 ? spec_at(0, ui::FIELD_INT, 1, 0, &basis) : spec_at(1, ui::FIELD_DOUBLE, 8, 2, &rate);
+      ui::FieldSpec f = field == 1 ? field_at(0, ui::FIELD_INT, 1, 0, &basis) : field_at(1, ui::FIELD_DOUBLE, 8, 2, &rate);
       value_colours();
       int r = ui::edit_field(f);
       text_colours();
@@ -111,7 +111,7 @@ bool edit_line_purchase_price(calc::OrderLine& line, calc::OrderHeader& h) {
       draw_double(0, 7, 2, purchase);
       draw_double(1, 6, 2, markup);
       ui::FieldSpec f =
-          field == 1 ? spec_at(0, ui::FIELD_DOUBLE, 7, 2, &purchase) : spec_at(1, ui::FIELD_DOUBLE, 6, 2, &markup);
+          field == 1 ? field_at(0, ui::FIELD_DOUBLE, 7, 2, &purchase) : field_at(1, ui::FIELD_DOUBLE, 6, 2, &markup);
       value_colours();
       int r = ui::edit_field(f);
       text_colours();

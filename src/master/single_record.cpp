@@ -148,8 +148,8 @@ bool edit_loop(Form& form, const std::vector<uint8_t>& as_read) {
       shown = form.page(k);
       ui::show_page(shown);
     }
-    ui::FieldSpec fspec = field_spec(form.file, d);
-    int r = ui::edit_field(fspec);
+    ui::FieldSpec field_input = field_spec(form.file, d);
+    int r = ui::edit_field(field_input);
     if (d.role == LABOUR_RATE_ROLE && form.file == store::F_APARAMS && r != ui::EDIT_F1) show_labour_rate(shown);
     switch (r) {
       case ui::EDIT_DOWN:

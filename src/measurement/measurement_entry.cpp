@@ -208,21 +208,21 @@ int edit_measurement_header(Run& r) {
   int field = 0;
   show_everything(r);
   for (;;) {
-    ui::FieldSpec spec;
+    ui::FieldSpec input;
     static const int rows[4] = {ROW_ORDER, ROW_PRINT, ROW_APPLY, ROW_NUMBER};
     static const uint16_t helps[4] = {HELP_ORDER, HELP_PRINT, HELP_APPLY, HELP_NUMBER};
-    spec.row = int16_t(rows[field]);
-    spec.column = VALUE_COL;
-    spec.type = ui::FIELD_UPPER;
-    spec.width = 1;
+    input.row = int16_t(rows[field]);
+    input.column = VALUE_COL;
+    input.type = ui::FIELD_UPPER;
+    input.width = 1;
     switch (field) {
-      case 0: spec.data = number; spec.width = 6; break;
-      case 1: spec.data = &st.print_directly; break;
-      case 2: spec.data = &st.apply; break;
-      default: spec.data = &st.number; spec.type = ui::FIELD_INT; spec.width = 2; break;
+      case 0: input.data = number; input.width = 6; break;
+      case 1: input.data = &st.print_directly; break;
+      case 2: input.data = &st.apply; break;
+      default: input.data = &st.number; input.type = ui::FIELD_INT; input.width = 2; break;
     }
     ui::set_cursor_size(7);
-    const int res = ui::edit_field(spec);
+    const int res = ui::edit_field(input);
     switch (res) {
       case ui::EDIT_ESC:
         if (ui::ask_yes_no(" wirklich beenden (J/N) : ", 'N') == 'J') return LEAVE;
@@ -334,24 +334,24 @@ int edit_measurements(Run& r) {
   for (;;) {
     const bool free = r.row.formula == FREE_FORM;
     const int inputs = 1 + (free ? 2 : dimension_count(r.row.formula));
-    ui::FieldSpec spec;
-    spec.row = int16_t(ROW_COUNT + field);
-    spec.column = INPUT_COL;
-    spec.type = ui::FIELD_DOUBLE;
-    spec.width = 10;
-    spec.decimals = int16_t(r.decimals);
+    ui::FieldSpec input;
+    input.row = int16_t(ROW_COUNT + field);
+    input.column = INPUT_COL;
+    input.type = ui::FIELD_DOUBLE;
+    input.width = 10;
+    input.decimals = int16_t(r.decimals);
     if (field == 0) {
-      spec.data = &r.row.count;
+      input.data = &r.row.count;
     } else if (free && field == 1) {
-      spec.data = r.row.free_text;
-      spec.type = ui::FIELD_TEXT;
-      spec.width = FREE_TEXT_WIDTH;
-      spec.decimals = 0;
+      input.data = r.row.free_text;
+      input.type = ui::FIELD_TEXT;
+      input.width = FREE_TEXT_WIDTH;
+      input.decimals = 0;
     } else {
-      spec.data = &r.row.dims[free ? 0 : field - 1];
+      input.data = &r.row.dims[free ? 0 : field - 1];
     }
     ui::set_cursor_size(7);
-    const int res = ui::edit_field(spec);
+    const int res = ui::edit_field(input);
     switch (res) {
       case ui::EDIT_PGDN: return NEXT_LINE;
       case ui::EDIT_PGUP: return PREVIOUS_LINE;

@@ -238,17 +238,17 @@ int edit_order_header(OrderSession& s, int mode) {
     std::memcpy(offered, sc.h().order_number, sizeof offered);
     const double travel_before = sc.h().travel_minutes;
     const char numbering_before = sc.h().numbering_mode;
-    ui::FieldSpec spec;
-    spec.data = f.data;
-    spec.row = int16_t(f.row);
-    spec.column = int16_t(f.col);
-    spec.type = int16_t(f.type);
-    spec.width = int16_t(f.width);
-    spec.decimals = int16_t(f.decimals);
-    if (sc.field == CUSTOMER_FIELD) spec.mode = 7;  // numbers stand right, as in the customer file
+    ui::FieldSpec input;
+    input.data = f.data;
+    input.row = int16_t(f.row);
+    input.column = int16_t(f.col);
+    input.type = int16_t(f.type);
+    input.width = int16_t(f.width);
+    input.decimals = int16_t(f.decimals);
+    if (sc.field == CUSTOMER_FIELD) input.mode = 7;  // numbers stand right, as in the customer file
     field_colours();
-    const FieldSnapshot before(spec);
-    int r = ui::edit_field(spec);
+    const FieldSnapshot before(input);
+    int r = ui::edit_field(input);
     text_colours();
     draw_value(f);
     clear_message();
@@ -283,7 +283,7 @@ int edit_order_header(OrderSession& s, int mode) {
       const int at = sc.field;
       if (calc::field_text(sc.h().customer_number, 5).find_first_not_of(' ') != std::string::npos) look_up_customer(sc);
       if (sc.field != at) continue;
-    } else if (sc.field == SEARCH_FIELD && (r == ui::EDIT_F7 || (spec.entered > 0 && leaves_field(r)))) {
+    } else if (sc.field == SEARCH_FIELD && (r == ui::EDIT_F7 || (input.entered > 0 && leaves_field(r)))) {
       search_customer(sc, r == ui::EDIT_F7);
       continue;
     } else if (sc.field == TRAVEL_FIELD && !travel_minutes_valid(sc.h().travel_minutes)) {

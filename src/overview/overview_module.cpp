@@ -129,15 +129,15 @@ void order_overview() {
   std::memcpy(number, store::field_ptr(store::F_APARAMS, slots::aparams::AUFTRAGSNR), 6);
   show_entry_screen(number);
   for (;;) {
-    ui::FieldSpec spec;
-    spec.data = number;
-    spec.row = NUMBER_ROW;
-    spec.column = NUMBER_COL;
-    spec.type = ui::FIELD_UPPER;
-    spec.width = 6;
+    ui::FieldSpec input;
+    input.data = number;
+    input.row = NUMBER_ROW;
+    input.column = NUMBER_COL;
+    input.type = ui::FIELD_UPPER;
+    input.width = 6;
     ui::set_cursor_size(7);
-    const int r = ui::edit_field(spec);
-    bool typed = spec.entered != 0;
+    const int r = ui::edit_field(input);
+    bool typed = input.entered != 0;
     switch (r) {
       case ui::EDIT_ESC: return;
       case ui::EDIT_F9: tools::special_functions_menu(); continue;

@@ -246,7 +246,7 @@ struct Editor {
     draw_text_from(row_of(line));
   }
 
-  ui::FieldSpec fspec() {
+  ui::FieldSpec field_input() {
     ui::FieldSpec s;
     switch (field) {
       case F_DATE_FIELD:
@@ -269,7 +269,7 @@ struct Editor {
   // One field edited; false when the editor ends.
   bool edit_once() {
     ui::set_colours(0, 7);
-    ui::FieldSpec s = fspec();
+    ui::FieldSpec s = field_input();
     int r = ui::edit_field(s);
     switch (r) {
       case ui::EDIT_ENTER:

@@ -131,21 +131,21 @@ void customer_information() {
   int field = 0;  // 0 the number, 1..4 the information lines
   for (bool done = false; !done;) {
     show_all();
-    ui::FieldSpec fspec;
-    fspec.column = VALUE_COL;
+    ui::FieldSpec field_input;
+    field_input.column = VALUE_COL;
     if (field == 0) {
-      fspec.data = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
-      fspec.row = 0;
-      fspec.type = ui::FIELD_UPPER;
-      fspec.mode = 7;
-      fspec.width = CUSTOMER_NUMBER_LENGTH;
+      field_input.data = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
+      field_input.row = 0;
+      field_input.type = ui::FIELD_UPPER;
+      field_input.mode = 7;
+      field_input.width = CUSTOMER_NUMBER_LENGTH;
     } else {
-      fspec.data = store::field_ptr(F_AKUNDEN, slots::akunden::INFO1 + field - 1);
-      fspec.row = int16_t(4 + field);
-      fspec.type = ui::FIELD_TEXT;
-      fspec.width = INFO_WIDTH;
+      field_input.data = store::field_ptr(F_AKUNDEN, slots::akunden::INFO1 + field - 1);
+      field_input.row = int16_t(4 + field);
+      field_input.type = ui::FIELD_TEXT;
+      field_input.width = INFO_WIDTH;
     }
-    int r = ui::edit_field(fspec);
+    int r = ui::edit_field(field_input);
     if (field == 0 && r == ui::EDIT_F7) {
       // A customer chosen in the search replaces the one shown; without a
       // choice the record is as it was, edits included.

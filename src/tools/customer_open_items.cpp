@@ -176,14 +176,14 @@ void customer_open_items() {
   bool found = look_up();
   for (;;) {
     show_customer();
-    ui::FieldSpec fspec;
-    fspec.data = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
-    fspec.row = 2;
-    fspec.column = FIELD_COL;
-    fspec.type = ui::FIELD_UPPER;
-    fspec.mode = 7;
-    fspec.width = CUSTOMER_NUMBER_LENGTH;
-    int r = ui::edit_field(fspec);
+    ui::FieldSpec field_input;
+    field_input.data = store::field_ptr(F_AKUNDEN, slots::akunden::NUMMER);
+    field_input.row = 2;
+    field_input.column = FIELD_COL;
+    field_input.type = ui::FIELD_UPPER;
+    field_input.mode = 7;
+    field_input.width = CUSTOMER_NUMBER_LENGTH;
+    int r = ui::edit_field(field_input);
     if (r == ui::EDIT_ESC) break;
     if (r == ui::EDIT_HELP) {
       ui::show_help(HELP_CUSTOMER);

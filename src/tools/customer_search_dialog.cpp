@@ -60,23 +60,23 @@ int customer_search_dialog() {
   int field = 0;
   for (;;) {
     const SearchField& f = FIELDS[field];
-    ui::FieldSpec fspec;
-    fspec.data = store::field_ptr(F_AKUNDEN, f.slot);
-    fspec.row = int16_t(f.row);
-    fspec.column = FIELD_COL;
-    fspec.type = int16_t(f.type);
-    fspec.mode = int16_t(f.mode);
-    fspec.width = int16_t(f.width);
+    ui::FieldSpec field_input;
+    field_input.data = store::field_ptr(F_AKUNDEN, f.slot);
+    field_input.row = int16_t(f.row);
+    field_input.column = FIELD_COL;
+    field_input.type = int16_t(f.type);
+    field_input.mode = int16_t(f.mode);
+    field_input.width = int16_t(f.width);
     ui::set_colours(0, 7);
-    int r = ui::edit_field(fspec);
+    int r = ui::edit_field(field_input);
     if (r == ui::EDIT_ESC) break;
     if (r == ui::EDIT_HELP) {
       ui::show_help(uint16_t(HELP_BASE + field));
       continue;
     }
-    if (r == ui::EDIT_F7 || fspec.entered > 0) {
+    if (r == ui::EDIT_F7 || field_input.entered > 0) {
       int key_slot = key_slot_of_field(F_AKUNDEN, f.slot);
-      int length = field == 0 && fspec.entered > 0 ? f.width : fspec.entered;
+      int length = field == 0 && field_input.entered > 0 ? f.width : field_input.entered;
       int e = key_slot ? lookup_customer(key_slot, f.slot, length) : store::ERR_BAD_FILE;
       if (e == 0) {
         result = 0;

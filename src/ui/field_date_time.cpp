@@ -19,11 +19,11 @@ int two_digits(const char* p) {
 
 void put(Editor& e, int pos, uint8_t ch) {
   e.text[pos] = ch;
-  set_cursor(e.fspec.row, e.fspec.column + pos);
+  set_cursor(e.field_input.row, e.field_input.column + pos);
   write_char(ch);
 }
 
-uint8_t separator_of(const Editor& e) { return e.fspec.type == FIELD_DATE ? '.' : ':'; }
+uint8_t separator_of(const Editor& e) { return e.field_input.type == FIELD_DATE ? '.' : ':'; }
 
 // A digit typed on a separator only writes the separator and moves on.
 bool step_over_separator(Editor& e) {
@@ -44,7 +44,7 @@ void advance(Editor& e) {
 }  // namespace
 
 bool is_separator(const Editor& e, int pos) {
-  if (e.fspec.type == FIELD_DATE) return pos == 2 || pos == 5;
+  if (e.field_input.type == FIELD_DATE) return pos == 2 || pos == 5;
   return pos == 2;
 }
 
@@ -116,7 +116,7 @@ void backspace_date_time(Editor& e) {
 
 void complete_date_time(Editor& e) {
   if (e.text[0] < '!') return;
-  if (e.fspec.type == FIELD_DATE) {
+  if (e.field_input.type == FIELD_DATE) {
     const char* today = today_text();
     for (int i = 0; i < 8 && i < e.width; ++i)
       if (e.text[i] < '!') e.text[i] = uint8_t(today[i]);
@@ -125,13 +125,13 @@ void complete_date_time(Editor& e) {
       if (e.text[i] < '!') e.text[i] = '0';
     if (e.width > 2) e.text[2] = ':';
   }
-  show_bytes(e.fspec.row, e.fspec.column, e.text, e.width);
+  show_bytes(e.field_input.row, e.field_input.column, e.text, e.width);
 }
 
 bool date_time_acceptable(const Editor& e) {
   if (e.text[0] < '!') return true;  // empty: no date, no time
   const char* t = reinterpret_cast<const char*>(e.text);
-  if (e.fspec.type == FIELD_DATE) return e.width < 8 || is_calendar_date(t);
+  if (e.field_input.type == FIELD_DATE) return e.width < 8 || is_calendar_date(t);
   return e.width < 5 || is_clock_time(t);
 }
 

@@ -102,11 +102,11 @@ void remove_markers(const Markers& m) {
   leave_full_screen();
 }
 
-void redraw_text(const Editor& e) { show_bytes(e.fspec.row, e.fspec.column, e.text, e.width); }
+void redraw_text(const Editor& e) { show_bytes(e.field_input.row, e.field_input.column, e.text, e.width); }
 
 void place_cursor(const Editor& e) {
-  int col = is_number_type(e.fspec.type) ? number_cursor_column(e) : e.pos;
-  set_cursor(e.fspec.row, e.fspec.column + col);
+  int col = is_number_type(e.field_input.type) ? number_cursor_column(e) : e.pos;
+  set_cursor(e.field_input.row, e.field_input.column + col);
 }
 
 void tab_forward(Editor& e) {
@@ -125,7 +125,7 @@ void tab_backward(Editor& e) {
 }
 
 void type_char(Editor& e, int ch) {
-  int type = e.fspec.type;
+  int type = e.field_input.type;
   if (type != FIELD_TEXT && type != FIELD_UPPER && (ch == 'o' || ch == 'O')) ch = '0';
   if (is_number_type(type)) {
     type_number_char(e, ch);
@@ -145,21 +145,21 @@ void type_char(Editor& e, int ch) {
   }
   uint8_t c = type == FIELD_UPPER ? platform::to_upper_437(uint8_t(ch)) : uint8_t(ch);
   e.text[e.pos] = c;
-  set_cursor(e.fspec.row, e.fspec.column + e.pos);
+  set_cursor(e.field_input.row, e.field_input.column + e.pos);
   write_char(c);
   ++e.pos;
 }
 
 void backspace(Editor& e) {
-  if (is_number_type(e.fspec.type)) {
+  if (is_number_type(e.field_input.type)) {
     backspace_number(e);
-  } else if (is_date_or_time(e.fspec.type)) {
+  } else if (is_date_or_time(e.field_input.type)) {
     backspace_date_time(e);
   } else if (e.pos == 0) {
     e.error = ERR_DELETE;
   } else {
     e.text[--e.pos] = ' ';
-    set_cursor(e.fspec.row, e.fspec.column + e.pos);
+    set_cursor(e.field_input.row, e.field_input.column + e.pos);
     write_char(' ');
   }
 }
@@ -167,7 +167,7 @@ void backspace(Editor& e) {
 void handle_char(Editor& e, int ch) {
   switch (ch) {
     case KEY_TAB:
-      if (!is_number_type(e.fspec.type)) tab_forward(e);
+      if (!is_number_type(e.field_input.type)) tab_forward(e);
       return;
     case KEY_BACKSPACE: backspace(e); return;
     case KEY_ENTER: e.result = EDIT_ENTER; return;
@@ -182,7 +182,7 @@ void handle_char(Editor& e, int ch) {
 }
 
 void cursor_left(Editor& e) {
-  int type = e.fspec.type;
+  int type = e.field_input.type;
   if (is_number_type(type)) {
     e.error = AT_LEFT_END;  // a number is one unit: left always leaves it
   } else if (e.pos == 0) {
@@ -194,7 +194,7 @@ void cursor_left(Editor& e) {
 }
 
 void cursor_right(Editor& e) {
-  int type = e.fspec.type;
+  int type = e.field_input.type;
   if (is_number_type(type)) {
     e.error = AT_RIGHT_END;
   } else if (e.pos >= e.width - 1) {
@@ -206,7 +206,7 @@ void cursor_right(Editor& e) {
 }
 
 void insert_blank(Editor& e) {
-  if (!is_text_type(e.fspec.type)) {
+  if (!is_text_type(e.field_input.type)) {
     e.error = ERR_KEY;
     return;
   }
@@ -217,7 +217,7 @@ void insert_blank(Editor& e) {
 }
 
 void delete_char(Editor& e) {
-  if (!is_text_type(e.fspec.type)) {
+  if (!is_text_type(e.field_input.type)) {
     e.error = ERR_KEY;
     return;
   }
@@ -228,21 +228,21 @@ void delete_char(Editor& e) {
 }
 
 void clear_field(Editor& e) {
-  if (is_number_type(e.fspec.type)) {
+  if (is_number_type(e.field_input.type)) {
     clear_number(e);
     return;
   }
   std::memset(e.text, ' ', size_t(e.width));
   redraw_text(e);
   e.pos = 0;
-  e.fspec.changed = 1;
+  e.field_input.changed = 1;
 }
 
 void pocket_calculator(Editor& e) {
   auto calculator = global_functions().pocket_calculator;
   if (!calculator) return;
-  if (!is_number_type(e.fspec.type)) {
-    calculator(nullptr, e.fspec.type);
+  if (!is_number_type(e.field_input.type)) {
+    calculator(nullptr, e.field_input.type);
     return;
   }
   // The result comes as a double and is taken here by the field's own
@@ -251,18 +251,18 @@ void pocket_calculator(Editor& e) {
   double result = std::numeric_limits<double>::quiet_NaN();
   calculator(&result, FIELD_DOUBLE);
   if (std::isnan(result)) return;  // left without taking a result
-  int size = e.fspec.type == FIELD_INT ? 2 : e.fspec.type == FIELD_FLOAT ? 4 : 8;
+  int size = e.field_input.type == FIELD_INT ? 2 : e.field_input.type == FIELD_FLOAT ? 4 : 8;
   uint8_t before[8] = {};
-  std::memcpy(before, e.fspec.data, size_t(size));
+  std::memcpy(before, e.field_input.data, size_t(size));
   if (!take_number(e, result)) {
     e.error = ERR_TOO_LONG;
     return;
   }
-  e.fspec.entered = 1;
+  e.field_input.entered = 1;
   // The calculator's value is stored; typing afterwards starts anew.
   start_number(e);
-  if (std::memcmp(before, e.fspec.data, size_t(size)) != 0) e.fspec.changed = 1;
-  show_stored_number(e.fspec);
+  if (std::memcmp(before, e.field_input.data, size_t(size)) != 0) e.field_input.changed = 1;
+  show_stored_number(e.field_input);
 }
 
 void handle_scan(Editor& e, int scan) {
@@ -276,7 +276,7 @@ void handle_scan(Editor& e, int scan) {
     case SCAN_LEFT: cursor_left(e); return;
     case SCAN_RIGHT: cursor_right(e); return;
     case SCAN_TAB:  // Shift+Tab
-      if (!is_number_type(e.fspec.type)) tab_backward(e);
+      if (!is_number_type(e.field_input.type)) tab_backward(e);
       return;
     case SCAN_INSERT: insert_blank(e); return;
     case SCAN_DELETE: delete_char(e); return;
@@ -308,7 +308,7 @@ void right_justify(Editor& e) {
 // going back never stores an impossible value either; any other key stays
 // in the field with the message.
 bool may_leave(Editor& e, const uint8_t* before) {
-  if (!is_date_or_time(e.fspec.type)) return true;
+  if (!is_date_or_time(e.field_input.type)) return true;
   complete_date_time(e);
   if (date_time_acceptable(e)) return true;
   if (e.result == EDIT_ESC) {
@@ -331,19 +331,19 @@ void show_bytes(int row, int column, const uint8_t* bytes, int n) {
 }
 }  // namespace field
 
-int edit_field(FieldSpec& fspec) {
-  Editor e{fspec, static_cast<uint8_t*>(fspec.data), fspec.width < 0 ? 0 : fspec.width};
-  fspec.entered = 0;
-  fspec.changed = 0;
-  if (is_number_type(fspec.type)) start_number(e);
+int edit_field(FieldSpec& field_input) {
+  Editor e{field_input, static_cast<uint8_t*>(field_input.data), field_input.width < 0 ? 0 : field_input.width};
+  field_input.entered = 0;
+  field_input.changed = 0;
+  if (is_number_type(field_input.type)) start_number(e);
   uint8_t before[8] = {};
-  if (is_date_or_time(fspec.type)) std::memcpy(before, e.text, size_t(std::min(e.width, 8)));
-  Markers markers = draw_markers(fspec);
-  set_cursor(fspec.row, fspec.column);
+  if (is_date_or_time(field_input.type)) std::memcpy(before, e.text, size_t(std::min(e.width, 8)));
+  Markers markers = draw_markers(field_input);
+  set_cursor(field_input.row, field_input.column);
   int ended_by_scan = 0;
   for (;;) {
     if (e.error != NO_ERROR) {
-      if (fspec.mode == 8 && (e.error == AT_LEFT_END || e.error == AT_RIGHT_END)) {
+      if (field_input.mode == 8 && (e.error == AT_LEFT_END || e.error == AT_RIGHT_END)) {
         e.result = e.error;
         e.error = NO_ERROR;
         if (may_leave(e, before)) break;
@@ -366,10 +366,10 @@ int edit_field(FieldSpec& fspec) {
     ended_by_scan = 0;
   }
   remove_markers(markers);
-  if (is_date_or_time(fspec.type)) complete_date_time(e);
-  if (is_number_type(fspec.type)) store_number(e);
-  if (fspec.mode == 7 && is_text_type(fspec.type)) right_justify(e);
-  if (fspec.entered == 0) fspec.entered = int16_t(e.pos);
+  if (is_date_or_time(field_input.type)) complete_date_time(e);
+  if (is_number_type(field_input.type)) store_number(e);
+  if (field_input.mode == 7 && is_text_type(field_input.type)) right_justify(e);
+  if (field_input.entered == 0) field_input.entered = int16_t(e.pos);
   if (ended_by_scan == SCAN_SHIFT_F7 && global_functions().change_current_supplier)
     global_functions().change_current_supplier();
   if (ended_by_scan == SCAN_SHIFT_F8 && global_functions().customer_open_items)

@@ -17,7 +17,7 @@ enum : int {
 constexpr int ENTRY_SIZE = 20;
 
 struct Editor {
-  FieldSpec& fspec;
+  FieldSpec& field_input;
   uint8_t* text;   // the data as bytes (text, date and time types)
   int width;
   int pos = 0;     // cursor in the field; for numbers the length of the entry
@@ -53,7 +53,7 @@ void clear_number(Editor& e);
 int number_cursor_column(const Editor& e);
 void store_number(Editor& e);
 // The stored value right-aligned in the field (calculator transfer, end).
-void show_stored_number(const FieldSpec& fspec);
+void show_stored_number(const FieldSpec& field_input);
 // Stores a value that did not come from typing (the calculator's result)
 // when typing could have entered it: within the 16 bits of an integer
 // field and within the field's width as shown with its decimals. False

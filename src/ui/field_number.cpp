@@ -21,7 +21,7 @@ int decimals_of(const FieldSpec& s) { return s.type == FIELD_INT ? 0 : (s.decima
 
 // Places for the integer part, minus sign included.
 int integer_places(const Editor& e) {
-  int d = decimals_of(e.fspec);
+  int d = decimals_of(e.field_input);
   return d > 0 ? e.width - d - 1 : e.width;
 }
 
@@ -35,11 +35,11 @@ void show_right_aligned(const FieldSpec& s, const std::string& text) {
 
 void draw_entry(const Editor& e) {
   std::string entry = e.entry;
-  if (e.fspec.type == FIELD_INT) {
-    show_right_aligned(e.fspec, entry);
+  if (e.field_input.type == FIELD_INT) {
+    show_right_aligned(e.field_input, entry);
     return;
   }
-  int d = decimals_of(e.fspec);
+  int d = decimals_of(e.field_input);
   size_t dot = entry.find('.');
   std::string ip = entry.substr(0, dot);
   std::string dp = dot == std::string::npos ? "" : entry.substr(dot + 1);
@@ -47,19 +47,19 @@ void draw_entry(const Editor& e) {
   if (int(ip.size()) > integer_places(e)) ip = std::string(entry.substr(0, dot));
   std::string shown = ip;
   if (d > 0) shown += '.' + dp + std::string(size_t(d) - dp.size(), '0');
-  show_right_aligned(e.fspec, shown);
+  show_right_aligned(e.field_input, shown);
 }
 
 // The first accepted key blanks what the field showed before.
 void begin_typing(Editor& e) {
   if (!e.started) {
-    set_cursor(e.fspec.row, e.fspec.column);
+    set_cursor(e.field_input.row, e.field_input.column);
     clear_field_display(reinterpret_cast<uint8_t*>(e.entry), e.width < ENTRY_SIZE ? e.width : ENTRY_SIZE);
     e.entry[0] = 0;
     e.pos = 0;
     e.started = true;
   }
-  e.fspec.changed = 1;
+  e.field_input.changed = 1;
   e.convert = true;
 }
 
@@ -89,7 +89,7 @@ void start_number(Editor& e) {
   e.entry[0] = 0;
   e.pos = 0;
   e.point = false;
-  e.free_decimals = decimals_of(e.fspec);
+  e.free_decimals = decimals_of(e.field_input);
   e.started = false;
   e.convert = false;
 }
@@ -99,7 +99,7 @@ void type_number_char(Editor& e, int ch) {
     e.error = ERR_TOO_LONG;
     return;
   }
-  if (e.fspec.type == FIELD_INT) {
+  if (e.field_input.type == FIELD_INT) {
     if (!is_digit(ch) && !(ch == '-' && (e.pos == 0 || !e.started))) return;  // ignored silently
     begin_typing(e);
     append(e, char(ch));
@@ -112,7 +112,7 @@ void type_number_char(Editor& e, int ch) {
     return;
   }
   bool fresh = !e.started;
-  int d = decimals_of(e.fspec);
+  int d = decimals_of(e.field_input);
   if (is_digit(ch)) {
     if (!fresh && !e.point && e.pos >= integer_places(e)) {
       e.error = ERR_TOO_LONG;
@@ -149,30 +149,30 @@ void backspace_number(Editor& e) {
   e.entry[e.pos] = 0;
   if (removed == '.') {
     e.point = false;
-    e.free_decimals = decimals_of(e.fspec);
+    e.free_decimals = decimals_of(e.field_input);
   } else if (e.point) {
     ++e.free_decimals;
   }
-  e.fspec.changed = 1;
+  e.field_input.changed = 1;
   e.convert = true;
-  if (e.pos == 0 && e.fspec.type == FIELD_INT) {
-    show_right_aligned(e.fspec, "");
+  if (e.pos == 0 && e.field_input.type == FIELD_INT) {
+    show_right_aligned(e.field_input, "");
     return;
   }
   draw_entry(e);
 }
 
 void clear_number(Editor& e) {
-  set_cursor(e.fspec.row, e.fspec.column);
+  set_cursor(e.field_input.row, e.field_input.column);
   clear_field_display(reinterpret_cast<uint8_t*>(e.entry), e.width < ENTRY_SIZE ? e.width : ENTRY_SIZE);
   start_number(e);
   e.started = true;
   e.convert = true;
-  e.fspec.changed = 1;
+  e.field_input.changed = 1;
 }
 
 int number_cursor_column(const Editor& e) {
-  int d = decimals_of(e.fspec);
+  int d = decimals_of(e.field_input);
   if (d == 0) return e.width - 1;
   if (!e.point) return e.width - e.free_decimals - 2;
   return e.width - e.free_decimals;
@@ -180,48 +180,48 @@ int number_cursor_column(const Editor& e) {
 
 void store_number(Editor& e) {
   if (!e.convert) return;
-  switch (e.fspec.type) {
+  switch (e.field_input.type) {
     case FIELD_INT: {
       long v = parse_long(e.entry);
       int16_t i = int16_t(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v);
-      std::memcpy(e.fspec.data, &i, sizeof i);
+      std::memcpy(e.field_input.data, &i, sizeof i);
       break;
     }
     case FIELD_FLOAT: {
       float f = float(parse_double(e.entry));
-      std::memcpy(e.fspec.data, &f, sizeof f);
+      std::memcpy(e.field_input.data, &f, sizeof f);
       break;
     }
     default: {
       double v = parse_double(e.entry);
-      std::memcpy(e.fspec.data, &v, sizeof v);
+      std::memcpy(e.field_input.data, &v, sizeof v);
       break;
     }
   }
-  show_stored_number(e.fspec);
+  show_stored_number(e.field_input);
 }
 
 bool take_number(Editor& e, double v) {
   if (!std::isfinite(v)) return false;
   char text[64];
   int n;
-  if (e.fspec.type == FIELD_INT) {
+  if (e.field_input.type == FIELD_INT) {
     double t = std::trunc(v);  // cut toward zero, as the calculator does
     if (t > INT16_MAX || t < INT16_MIN) return false;
     n = std::snprintf(text, sizeof text, "%d", int(t));
     if (n < 0 || n > e.width) return false;
     int16_t i = int16_t(t);
-    std::memcpy(e.fspec.data, &i, sizeof i);
+    std::memcpy(e.field_input.data, &i, sizeof i);
     return true;
   }
-  n = std::snprintf(text, sizeof text, "%.*f", decimals_of(e.fspec), v);
+  n = std::snprintf(text, sizeof text, "%.*f", decimals_of(e.field_input), v);
   if (n < 0 || n > e.width) return false;
-  if (e.fspec.type == FIELD_FLOAT) {
+  if (e.field_input.type == FIELD_FLOAT) {
     float f = checked_float(v);
-    std::memcpy(e.fspec.data, &f, sizeof f);
+    std::memcpy(e.field_input.data, &f, sizeof f);
   } else {
     double d = checked_amount(v);
-    std::memcpy(e.fspec.data, &d, sizeof d);
+    std::memcpy(e.field_input.data, &d, sizeof d);
   }
   return true;
 }

@@ -40,7 +40,7 @@ enum EditResult : int {
   EDIT_ALT_F1 = 104, EDIT_CTRL_PGDN = 118, EDIT_CTRL_PGUP = 132,
 };
 
-int edit_field(FieldSpec& fspec);
+int edit_field(FieldSpec& field_input);
 // "tt.mm.jj" names a day of the calendar; two-digit years 00..79 are
 // 20xx, 80..99 are 19xx (this decides the leap years).
 bool is_calendar_date(const char* tt_mm_jj);

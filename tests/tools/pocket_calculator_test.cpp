@@ -132,14 +132,14 @@ TEST_F(Calculator, WindowsGoAndScreenComesBack) {
 TEST_F(Calculator, AltTInAFieldTakesTheResult) {
   // Through the field editor: the result is stored and shown in the field.
   int16_t value = 1;
-  ui::FieldSpec fspec;
-  fspec.data = &value;
-  fspec.row = 20;
-  fspec.column = 10;
-  fspec.type = ui::FIELD_INT;
-  fspec.width = 5;
+  ui::FieldSpec field_input;
+  field_input.data = &value;
+  field_input.row = 20;
+  field_input.column = 10;
+  field_input.type = ui::FIELD_INT;
+  field_input.width = 5;
   Script s(std::vector<int>{ALT_T} + typed("6*7=") + std::vector<int>{F1, ENTER});
-  EXPECT_EQ(ui::edit_field(fspec), ui::EDIT_ENTER);
+  EXPECT_EQ(ui::edit_field(field_input), ui::EDIT_ENTER);
   EXPECT_EQ(value, 42);
   EXPECT_EQ(text_at(20, 10, 5), "   42");
 }
@@ -165,20 +165,20 @@ TEST_F(Calculator, AResultTheFieldCannotHoldIsRefusedAsTypingItWouldBe) {
     int16_t i = 1;
     float f = 1;
     double d = 1;
-    ui::FieldSpec fspec;
-    fspec.data = c.type == ui::FIELD_INT ? static_cast<void*>(&i) : c.type == ui::FIELD_FLOAT ? static_cast<void*>(&f) : &d;
-    fspec.row = 20;
-    fspec.column = 10;
-    fspec.type = int16_t(c.type);
-    fspec.width = int16_t(c.width);
-    fspec.decimals = int16_t(c.decimals);
+    ui::FieldSpec field_input;
+    field_input.data = c.type == ui::FIELD_INT ? static_cast<void*>(&i) : c.type == ui::FIELD_FLOAT ? static_cast<void*>(&f) : &d;
+    field_input.row = 20;
+    field_input.column = 10;
+    field_input.type = int16_t(c.type);
+    field_input.width = int16_t(c.width);
+    field_input.decimals = int16_t(c.decimals);
     Script s(std::vector<int>{ALT_T} + typed(c.keys) + std::vector<int>{F1, SNAP, ENTER});
-    EXPECT_EQ(ui::edit_field(fspec), ui::EDIT_ENTER);
+    EXPECT_EQ(ui::edit_field(field_input), ui::EDIT_ENTER);
     ASSERT_EQ(s.snapshots.size(), 1u);
     EXPECT_EQ(s.snapshots[0].find("Eingabe zu lang !") != std::string::npos, c.refused) << s.snapshots[0];
     double held = c.type == ui::FIELD_INT ? i : c.type == ui::FIELD_FLOAT ? f : d;
     EXPECT_NEAR(held, c.stored, 1e-3);
-    EXPECT_EQ(fspec.changed, c.refused ? 0 : 1);
+    EXPECT_EQ(field_input.changed, c.refused ? 0 : 1);
   }
 }
 
