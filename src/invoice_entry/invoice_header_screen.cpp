@@ -16,6 +16,7 @@
 #include "master/master_editor.h"
 #include "orders/document_texts.h"
 #include "orders/field_snapshot.h"
+#include "orders/header_fields.h"
 #include "orders/header_customer.h"
 #include "orders/order_document_flow.h"
 #include "orders/order_parameters.h"
@@ -52,15 +53,10 @@ constexpr const char* ABANDON_LOAD = "Übernahme abbrechen (J/N) ? : "_cp;
 constexpr const char* INVOICE_MISSING = "Rechnung nicht vorhanden !";
 constexpr const char* TEXTS_AFTER_SAVE = "Texte erst nach dem ersten Speichern der Rechnung !";
 
-struct Field {
-  int row, col;
-  ui::FieldKind type;
-  int width, decimals;
-  void* data;
-};
+using orders::HeaderField;
 
 // The fields in the order they are visited; places as on screen 360.
-std::vector<Field> fields_of(OrderHeader& h, char* search_text) {
+std::vector<HeaderField> fields_of(OrderHeader& h, char* search_text) {
   using ui::FIELD_TEXT, ui::FIELD_UPPER, ui::FIELD_DOUBLE, ui::FIELD_INT, ui::FIELD_DATE;
   return {
       {2, 18, FIELD_UPPER, 6, 0, h.invoice_number},
@@ -86,38 +82,6 @@ std::vector<Field> fields_of(OrderHeader& h, char* search_text) {
   };
 }
 
-void field_colours() { ui::set_colours(0, 3); }
-void text_colours() { ui::set_colours(0, 7); }
-
-void draw_value(const Field& f) {
-  field_colours();
-  ui::set_cursor(f.row, f.col);
-  switch (f.type) {
-    case ui::FIELD_DOUBLE: ui::print_at_cursor("%*.*f", f.width, f.decimals, *static_cast<double*>(f.data)); break;
-    case ui::FIELD_INT: ui::print_at_cursor("%*d", f.width, int(*static_cast<int16_t*>(f.data))); break;
-    default: {
-      const char* text = static_cast<const char*>(f.data);
-      for (int i = 0; i < f.width; ++i) ui::write_char(uint8_t(text[i] < ' ' ? ' ' : text[i]));
-    }
-  }
-  text_colours();
-}
-
-void show_message(const char* text) {
-  ui::set_colours(15, 4);
-  ui::set_cursor(INVOICE_MESSAGE_ROW, 0);
-  ui::repeat_char(' ', 80);
-  ui::set_cursor(INVOICE_MESSAGE_ROW, 1);
-  ui::write_text(text);
-  text_colours();
-}
-
-void clear_message() {
-  text_colours();
-  ui::set_cursor(INVOICE_MESSAGE_ROW, 0);
-  ui::repeat_char(' ', 80);
-}
-
 struct Screen {
   OrderSession& s;
   int variant;
@@ -130,8 +94,8 @@ struct Screen {
     ui::set_colours(1, 15);
     ui::set_cursor(0, 1);
     ui::write_text(variant_title(variant));
-    text_colours();
-    for (const Field& f : fields_of(h(), search_text)) draw_value(f);
+    orders::header_text_colours();
+    for (const HeaderField& f : fields_of(h(), search_text)) orders::draw_header_value(f);
     show_basis(h());
   }
 };
@@ -194,7 +158,7 @@ bool load_into(Screen& sc, const char* number6, bool from_record) {
   if (rc == store::ERR_NOT_FOUND) {
     std::memset(sc.h().invoice_number, ' ', 6);
     sc.redraw();
-    show_message(INVOICE_MISSING);
+    orders::show_header_message(INVOICE_MESSAGE_ROW, INVOICE_MISSING);
     ui::sound_tone(50, 10);
     return false;
   }
@@ -214,7 +178,7 @@ bool load_into(Screen& sc, const char* number6, bool from_record) {
   return true;
 }
 
-// Field 0 left: a typed number loads that invoice; a blank one starts a
+// HeaderField 0 left: a typed number loads that invoice; a blank one starts a
 // new invoice that takes its number at the first save.
 bool settle_number(Screen& sc) {
   if (print::field_blank(sc.h().invoice_number)) {
@@ -289,22 +253,16 @@ int edit_invoice_header(OrderSession& s, int mode, int variant) {
   sc.field = mode == 0 && !s.number_chosen ? NUMBER_FIELD : CUSTOMER_FIELD;
   for (;;) {
     if (sc.field == NUMBER_FIELD && s.number_chosen) sc.field = CUSTOMER_FIELD;
-    std::vector<Field> fields = fields_of(sc.h(), sc.search_text);
-    const Field& f = fields[size_t(sc.field)];
-    ui::FieldSpec input;
-    input.data = f.data;
-    input.row = int16_t(f.row);
-    input.column = int16_t(f.col);
-    input.type = int16_t(f.type);
-    input.width = int16_t(f.width);
-    input.decimals = int16_t(f.decimals);
+    std::vector<HeaderField> fields = fields_of(sc.h(), sc.search_text);
+    const HeaderField& f = fields[size_t(sc.field)];
+    ui::FieldSpec input = orders::header_field_input(f);
     if (sc.field == CUSTOMER_FIELD) input.mode = 7;
-    field_colours();
+    orders::header_field_colours();
     const orders::FieldSnapshot before(input);
     int r = ui::edit_field(input);
-    text_colours();
-    draw_value(f);
-    if (sc.field != NUMBER_FIELD) clear_message();
+    orders::header_text_colours();
+    orders::draw_header_value(f);
+    if (sc.field != NUMBER_FIELD) orders::clear_header_message(INVOICE_MESSAGE_ROW);
     const bool changed = before.changed();
     if (changed && sc.field > SEARCH_FIELD) sc.h().changed = true;
 
@@ -325,7 +283,7 @@ int edit_invoice_header(OrderSession& s, int mode, int variant) {
         continue;
       }
       if (!leaves_field(r)) continue;
-      clear_message();
+      orders::clear_header_message(INVOICE_MESSAGE_ROW);
       if (!settle_number(sc)) continue;
       if (r == ui::EDIT_ENTER || r == ui::EDIT_DOWN || r == ui::EDIT_UP) continue;
     } else if (sc.field == CUSTOMER_FIELD && r == ui::EDIT_F7) {

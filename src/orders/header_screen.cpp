@@ -13,6 +13,7 @@
 #include "master/master_editor.h"
 #include "orders/document_texts.h"
 #include "orders/field_snapshot.h"
+#include "orders/header_fields.h"
 #include "orders/header_customer.h"
 #include "orders/order_document_flow.h"
 #include "orders/order_parameters.h"
@@ -45,15 +46,9 @@ constexpr const char* CUSTOMER_MISSING = "Kunde nicht vorhanden, neu erfassen (J
 constexpr const char* REALLY_LEAVE = " wirklich beenden (J/N) : ";
 constexpr const char* TRAVEL_REFUSED = "Fahrzeit nur von 0 bis 239 Minuten möglich !"_cp;
 
-struct Field {
-  int row, col;
-  ui::FieldKind type;
-  int width, decimals;
-  void* data;
-};
 
 // The fields in the order they are visited; places as on screen 200.
-std::vector<Field> fields_of(OrderHeader& h, char* search_text) {
+std::vector<HeaderField> fields_of(OrderHeader& h, char* search_text) {
   using ui::FIELD_TEXT, ui::FIELD_UPPER, ui::FIELD_DOUBLE, ui::FIELD_INT, ui::FIELD_DATE;
   return {
       {2, 18, FIELD_UPPER, 6, 0, h.order_number},
@@ -85,38 +80,6 @@ std::vector<Field> fields_of(OrderHeader& h, char* search_text) {
   };
 }
 
-void field_colours() { ui::set_colours(0, 3); }
-void text_colours() { ui::set_colours(0, 7); }
-
-void draw_value(const Field& f) {
-  field_colours();
-  ui::set_cursor(f.row, f.col);
-  switch (f.type) {
-    case ui::FIELD_DOUBLE: ui::print_at_cursor("%*.*f", f.width, f.decimals, *static_cast<double*>(f.data)); break;
-    case ui::FIELD_INT: ui::print_at_cursor("%*d", f.width, int(*static_cast<int16_t*>(f.data))); break;
-    default: {
-      const char* text = static_cast<const char*>(f.data);
-      for (int i = 0; i < f.width; ++i) ui::write_char(uint8_t(text[i] < ' ' ? ' ' : text[i]));
-    }
-  }
-  text_colours();
-}
-
-void show_header_message(const char* text) {
-  ui::set_colours(15, 4);
-  ui::set_cursor(HEADER_MESSAGE_ROW, 0);
-  ui::repeat_char(' ', 80);
-  ui::set_cursor(HEADER_MESSAGE_ROW, 1);
-  ui::write_text(text);
-  text_colours();
-}
-
-void clear_message() {
-  text_colours();
-  ui::set_cursor(HEADER_MESSAGE_ROW, 0);
-  ui::repeat_char(' ', 80);
-}
-
 struct Screen {
   OrderSession& s;
   char search_text[SEARCH_TEXT_WIDTH];
@@ -125,7 +88,7 @@ struct Screen {
   OrderHeader& h() { return s.doc.header; }
   void redraw() {
     if (!draw_order_header()) return;
-    for (const Field& f : fields_of(h(), search_text)) draw_value(f);
+    for (const HeaderField& f : fields_of(h(), search_text)) draw_header_value(f);
   }
 };
 
@@ -171,7 +134,7 @@ void search_customer(Screen& sc, bool list_all) {
   sc.redraw();
 }
 
-// Field 0 left: the number settles the document.
+// HeaderField 0 left: the number settles the document.
 bool settle_number(Screen& sc, const char* offered) {
   const bool typed = std::memcmp(offered, sc.h().order_number, 6) != 0;
   int rc = choose_document(sc.s, typed);
@@ -222,7 +185,7 @@ bool travel_minutes_valid(double t) { return t >= 0 && t < 240; }
 
 bool draw_order_header() {
   if (ui::show_screen(HEADER_SCREEN, 1) != 0) return false;
-  text_colours();
+  header_text_colours();
   return true;
 }
 
@@ -232,26 +195,20 @@ int edit_order_header(OrderSession& s, int mode) {
   sc.field = mode == 0 && !s.number_chosen ? NUMBER_FIELD : CUSTOMER_FIELD;
   for (;;) {
     if (sc.field == NUMBER_FIELD && s.number_chosen) sc.field = CUSTOMER_FIELD;
-    std::vector<Field> fields = fields_of(sc.h(), sc.search_text);
-    const Field& f = fields[size_t(sc.field)];
+    std::vector<HeaderField> fields = fields_of(sc.h(), sc.search_text);
+    const HeaderField& f = fields[size_t(sc.field)];
     char offered[6];
     std::memcpy(offered, sc.h().order_number, sizeof offered);
     const double travel_before = sc.h().travel_minutes;
     const char numbering_before = sc.h().numbering_mode;
-    ui::FieldSpec input;
-    input.data = f.data;
-    input.row = int16_t(f.row);
-    input.column = int16_t(f.col);
-    input.type = int16_t(f.type);
-    input.width = int16_t(f.width);
-    input.decimals = int16_t(f.decimals);
+    ui::FieldSpec input = header_field_input(f);
     if (sc.field == CUSTOMER_FIELD) input.mode = 7;  // numbers stand right, as in the customer file
-    field_colours();
+    header_field_colours();
     const FieldSnapshot before(input);
     int r = ui::edit_field(input);
-    text_colours();
-    draw_value(f);
-    clear_message();
+    header_text_colours();
+    draw_header_value(f);
+    clear_header_message(HEADER_MESSAGE_ROW);
     const bool changed = before.changed();
     if (changed && sc.field > SEARCH_FIELD) sc.h().changed = true;
 
@@ -288,13 +245,13 @@ int edit_order_header(OrderSession& s, int mode) {
       continue;
     } else if (sc.field == TRAVEL_FIELD && !travel_minutes_valid(sc.h().travel_minutes)) {
       sc.h().travel_minutes = travel_before;
-      draw_value(f);
-      show_header_message(TRAVEL_REFUSED);
+      draw_header_value(f);
+      show_header_message(HEADER_MESSAGE_ROW, TRAVEL_REFUSED);
       ui::sound_tone(50, 10);
       continue;
     } else if (sc.field == LUMP_FLAG_FIELD && sc.h().lump_sum_flag != 'J') {
       sc.h().lump_sum_flag = 'N';  // only "J" counts as yes
-      draw_value(f);
+      draw_header_value(f);
     } else if (sc.field == NUMBERING_FIELD && sc.h().numbering_mode != numbering_before) {
       (void)calc::renumber_lines(s.doc);  // the refused titles are named again by the lines
     }
