@@ -208,22 +208,15 @@ void edit_texts(Screen& sc) {
 
 enum class Own { NONE, TO_LINES, REDRAW };
 Own header_functions(Screen& sc) {
-  const char* const table[] = {
-      "Sonderfunktionen",
-      "Terminkalender bearbeiten",
-      "Taschenrechner einblenden",
-      "Lieferanten wechseln",
-      "Kunden offene Posten anzeigen",
-      "Kunden Informationen",
-      "Kopf-und Fußtexte erfassen / ändern"_cp,
-      "Zu den Rechnungspositionen",
-      "Preisbasis / Minutensatz",
-      "Auftragsparameter bearbeiten",
-      "Einkaufspreis der Position",
-  };
-  int choice = ui::pull_down_menu(table, 10, 1, 4, 20, ui::MENU_SPECIAL, HELP_INVOICE_FUNCTIONS);
-  ui::close_window();
-  if (tools::run_special_function(choice)) return Own::NONE;
+  const int choice = tools::special_functions_with_items(
+      {
+          "Kopf-und Fußtexte erfassen / ändern"_cp,
+          "Zu den Rechnungspositionen",
+          "Preisbasis / Minutensatz",
+          "Auftragsparameter bearbeiten",
+          "Einkaufspreis der Position",
+      },
+      4, 20, HELP_INVOICE_FUNCTIONS);
   switch (choice) {
     case 6: edit_texts(sc); return Own::REDRAW;
     case 7: return Own::TO_LINES;

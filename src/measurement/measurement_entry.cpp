@@ -292,28 +292,21 @@ void set_quantities(Run& r, int mode, const char* question) {
 void measurement_functions(Run& r) {
   std::string formula_items[FORMULA_COUNT];
   for (int f = 0; f < FORMULA_COUNT; ++f) formula_items[f] = print::formatted("Formel auf %-13s setzen", formula_name(f));
-  const char* const table[] = {
-      "Sonderfunktionen",
-      "Terminkalender bearbeiten",
-      "Taschenrechner einblenden",
-      "Lieferanten wechseln",
-      "Kunden offene Posten anzeigen",
-      "Kunden Informationen",
-      "Aufmass auf 0 setzen (löschen)"_cp,
-      "Aufmassmenge auf Angebotsmenge setzen",
-      "Angebotsmenge auf Aufmassmenge setzen",
-      formula_items[0].c_str(),
-      formula_items[1].c_str(),
-      formula_items[2].c_str(),
-      formula_items[3].c_str(),
-      formula_items[4].c_str(),
-      formula_items[5].c_str(),
-      formula_items[6].c_str(),
-      "Zu den Aufmass - Positionen",
-  };
-  const int choice = ui::pull_down_menu(table, 16, 1, 3, 20, ui::MENU_SPECIAL, MENU_HELP_BASE);
-  ui::close_window();
-  if (tools::run_special_function(choice)) return;
+  const int choice = tools::special_functions_with_items(
+      {
+          "Aufmass auf 0 setzen (löschen)"_cp,
+          "Aufmassmenge auf Angebotsmenge setzen",
+          "Angebotsmenge auf Aufmassmenge setzen",
+          formula_items[0].c_str(),
+          formula_items[1].c_str(),
+          formula_items[2].c_str(),
+          formula_items[3].c_str(),
+          formula_items[4].c_str(),
+          formula_items[5].c_str(),
+          formula_items[6].c_str(),
+          "Zu den Aufmass - Positionen",
+      },
+      3, 20, MENU_HELP_BASE);
   switch (choice) {
     case 6: set_quantities(r, CLEAR_MEASUREMENT, "Wirklich auf Null setzen ? (J/N) "); break;
     case 7: set_quantities(r, MEASURED_FROM_OFFERED, "Aufmassmengen setzen ? (J/N) "); break;

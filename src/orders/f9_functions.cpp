@@ -8,19 +8,7 @@
 namespace orders {
 
 bool special_functions_with(const char* own_item, unsigned help_base) {
-  const char* const table[] = {
-      "Sonderfunktionen",          "Terminkalender bearbeiten", "Taschenrechner einblenden", "Lieferanten wechseln",
-      "Kunden offene Posten anzeigen", "Kunden Informationen",  own_item,
-  };
-  int choice = ui::pull_down_menu(table, 6, 1, 8, 20, ui::MENU_SPECIAL, help_base);
-  // The popup goes first: the function sees the caller's screen.
-  ui::close_window();
-  if (tools::run_special_function(choice)) return false;
-  switch (choice) {
-    case 6: return true;
-    default: break;
-  }
-  return false;
+  return tools::special_functions_with_items({own_item}, 8, 20, help_base) == 6;
 }
 
 }  // namespace orders

@@ -147,22 +147,15 @@ bool settle_number(Screen& sc, const char* offered) {
 // The special functions of the header; the own items' results.
 enum class Own { NONE, TO_LINES, REDRAW };
 Own header_functions(Screen& sc) {
-  const char* const table[] = {
-      "Sonderfunktionen",
-      "Terminkalender bearbeiten",
-      "Taschenrechner einblenden",
-      "Lieferanten wechseln",
-      "Kunden offene Posten anzeigen",
-      "Kunden Informationen",
-      "Kopf-und Fußtexte erfassen / ändern"_cp,
-      "Zu den Auftragspositionen",
-      "Ingenieurbüro erfassen"_cp,
-      "Architekt     erfassen",
-      "Auftragsparameter bearbeiten",
-  };
-  int choice = ui::pull_down_menu(table, 10, 1, 4, 20, ui::MENU_SPECIAL, HELP_HEADER_FUNCTIONS);
-  ui::close_window();
-  if (tools::run_special_function(choice)) return Own::NONE;
+  const int choice = tools::special_functions_with_items(
+      {
+          "Kopf-und Fußtexte erfassen / ändern"_cp,
+          "Zu den Auftragspositionen",
+          "Ingenieurbüro erfassen"_cp,
+          "Architekt     erfassen",
+          "Auftragsparameter bearbeiten",
+      },
+      4, 20, HELP_HEADER_FUNCTIONS);
   switch (choice) {
     case 6: edit_document_texts(sc.h()); return Own::REDRAW;
     case 7: return Own::TO_LINES;

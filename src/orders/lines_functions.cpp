@@ -1,5 +1,7 @@
 #include "orders/lines_functions.h"
 
+#include <vector>
+
 #include "master/master_editor.h"
 #include "orders/document_jumbos.h"
 #include "orders/document_texts.h"
@@ -18,13 +20,8 @@ namespace {
 
 constexpr int MENU_TOP = 4, MENU_LEFT = 20;
 
-const char* const FUNCTIONS[] = {
-    "Sonderfunktionen",
-    "Terminkalender bearbeiten",
-    "Taschenrechner einblenden",
-    "Lieferanten wechseln",
-    "Kunden offene Posten anzeigen",
-    "Kunden Informationen",
+// The editor's own items after the five common ones (items 6 to 13).
+const std::vector<const char*> OWN_ITEMS = {
     "Langtexte bearbeiten",
     "Zum Auftragskopf",
     "Kopf-und Fußtexte bearbeiten"_cp,
@@ -35,17 +32,14 @@ const char* const FUNCTIONS[] = {
     "Jumbo    anzeigen/ändern"_cp,
 };
 // The last item only for a completed Jumbo line.
-constexpr int ITEMS = 12, JUMBO_ITEM = 13;
+constexpr int JUMBO_ITEM = 13;
 
 }  // namespace
 
 int lines_functions(OrderSession& s) {
   const bool jumbo = s.current < s.doc.lines.size() && document_jumbo_line(s.doc.lines[s.current]);
-  const int choice = ui::pull_down_menu(FUNCTIONS, jumbo ? JUMBO_ITEM : ITEMS, 1, MENU_TOP, MENU_LEFT, ui::MENU_SPECIAL,
-                                        HELP_LINES_FUNCTIONS);
-  // The popup goes first: the function sees the editor's screen.
-  ui::close_window();
-  if (tools::run_special_function(choice)) return 0;
+  const std::vector<const char*> items(OWN_ITEMS.begin(), jumbo ? OWN_ITEMS.end() : OWN_ITEMS.end() - 1);
+  const int choice = tools::special_functions_with_items(items, MENU_TOP, MENU_LEFT, HELP_LINES_FUNCTIONS);
   switch (choice) {
     case 6: return LINES_LONG_TEXTS;
     case 7: return LINES_TO_HEADER;

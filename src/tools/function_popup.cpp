@@ -1,5 +1,8 @@
 // The "Sonderfunktionen" popup and the registration of the tools behind
 // the program-wide keys.
+#include <iterator>
+#include <vector>
+
 #include "tools/tools.h"
 #include "ui/global_keys.h"
 #include "ui/menu.h"
@@ -27,6 +30,17 @@ void special_functions() { special_functions_menu(5); }
 void calendar(const char* owner) { appointment_calendar(owner); }
 
 }  // namespace
+
+int special_functions_with_items(const std::vector<const char*>& own_items, int top, int left, unsigned help_base) {
+  std::vector<const char*> table(std::begin(SPECIAL_FUNCTIONS), std::end(SPECIAL_FUNCTIONS));
+  table.insert(table.end(), own_items.begin(), own_items.end());
+  const int choice = ui::pull_down_menu(table.data(), int(table.size()) - 1, 1, top, left, ui::MENU_SPECIAL, help_base);
+  // The popup goes before the function runs, so the function sees the
+  // screen of the caller.
+  ui::close_window();
+  if (run_special_function(choice)) return 0;
+  return choice > 5 ? choice : 0;
+}
 
 void special_functions_menu(int items) {
   if (items < 1 || items > 5) items = 5;

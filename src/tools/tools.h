@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The tools reached from every menu and field: the special-functions popup
 // (F9), the appointment calendar (Alt+K), the pocket calculator (Alt+T) and
 // the two customer views (Shift+F8 open items, customer information).
@@ -14,6 +15,10 @@ void special_functions_menu(int items = 5);
 // Items 1 to 5 of that menu, for the menus that begin with them and add
 // their own: runs the function of `choice`; false for any other choice.
 bool run_special_function(int choice);
+// That menu with the caller's own items after the five (CP437 texts) at
+// (top, left): a function of the five runs at once. The number of the own
+// item chosen (6, 7, ...), or 0 when one of the five ran or nothing was.
+int special_functions_with_items(const std::vector<const char*>& own_items, int top, int left, unsigned help_base);
 
 // Appointments of `owner` (5 characters). Returns -1 when left with ESC.
 int appointment_calendar(const char* owner);
