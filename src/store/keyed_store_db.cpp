@@ -25,13 +25,9 @@ const char* const NEW_DATABASE_PAGES = "PRAGMA page_size=16384";
 // Process kills lose nothing in WAL mode with NORMAL sync: the commit is in
 // the WAL file once the write returns. flush_disk_buffers adds the fsync
 // (a checkpoint) so that a power failure loses at most what came after it.
-// The WAL is copied into the database (and both synced) once it holds 4000
-// pages rather than SQLite's 1000: long batches wait for a quarter of the
-// syncs, pages written again and again are copied once, and the index
-// of the WAL stays small (one block covers 4096 frames) for the reads.
-const char* const SETTINGS =
-    "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY;"
-    " PRAGMA wal_autocheckpoint=4000;";
+// When the WAL is copied into the database (and both synced) is left to
+// the store's own checkpoints, beside the work.
+const char* const SETTINGS = "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY;";
 
 enum Kind { DB_NEW, DB_OURS, DB_REFUSED };
 
@@ -205,6 +201,7 @@ int open_database(const FileSetDecl& decl) {
   sqlite3_finalize(s);
   if (!wal) return refuse_after(rc == SQLITE_ROW ? SQLITE_OK : rc);
   if (int e = exec(SETTINGS)) return e == ERR_DATABASE ? refuse() : e;
+  start_background_checkpoints();
   build_runtime(decl);
   // A store as declared needs no write: another instance in the middle of
   // a long batch does not keep this one from starting.
@@ -258,7 +255,10 @@ void reset_state() {
   S.rollback_to.reset();
   S.link_read.reset();
   S.link_write.reset();
-  if (S.db) sqlite3_close_v2(S.db);
+  if (S.db) {
+    stop_background_checkpoints();
+    sqlite3_close_v2(S.db);
+  }
   S = KeyedStoreState{};
   S.progress = progress;
   S.file_system_probe = probe;

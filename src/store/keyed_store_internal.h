@@ -118,6 +118,18 @@ KeyedStoreState& state();
 uint64_t open_count();
 void reset_state();  // closes everything
 
+// The log is copied into the database beside the work (see
+// keyed_store_checkpoint.cpp): started on the open connection, stopped
+// before it is closed; a flush first lets a running copy end.
+void start_background_checkpoints();
+void stop_background_checkpoints();
+void wait_for_background_checkpoint();
+// From how many pages in the log a copy is started beside the work, and
+// from how many the writer copies itself (4000 and 16000; tests use less).
+void set_checkpoint_pages(int start, int limit);
+// Copies made by the store's thread since the process started.
+uint64_t background_checkpoints();
+
 // Errors: set last_error / last_error_file and return the number (inline,
 // so that the compiler sees a failure is never 0).
 inline int fail(int error, int file) {

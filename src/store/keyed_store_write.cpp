@@ -409,6 +409,7 @@ int flush_disk_buffers() {
   int e = 0;
   if (S.batch_depth > 0) e = commit_batch();
   // The checkpoint syncs the log to disk and copies it into the database.
+  ks::wait_for_background_checkpoint();
   int rc = sqlite3_wal_checkpoint_v2(S.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (!e && rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) e = ks::fail_sqlite(rc, -1);
   if (S.batch_depth > 0) {
