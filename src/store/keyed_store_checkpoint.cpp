@@ -13,6 +13,7 @@
 // returns, and flush_disk_buffers waits for a running copy before it makes
 // its own (which syncs everything committed so far).
 #include <pthread.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <atomic>
@@ -111,8 +112,22 @@ bool thread_started(Checkpointer& c) {
   static const bool fork_handlers = pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child) == 0;
   if (!fork_handlers || sqlite3_threadsafe() == 0) return false;
   c.requested = c.busy = c.stopping = c.failed = false;
-  c.path = state().db_path;
-  if (pthread_create(&c.thread, nullptr, copy_when_asked, nullptr) != 0) return false;
+  // The full name SQLite resolved at the open: the working directory may
+  // change meanwhile.
+  const char* name = sqlite3_db_filename(state().db, "main");
+  c.path = name && *name ? name : state().db_path;
+  // Signals are for the main thread: its blocked terminal read returns
+  // when one comes (a request to end, a changed window size).
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  int rc = pthread_create(&c.thread, nullptr, copy_when_asked, nullptr);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (rc != 0) {
+    c.failed = true;
+    return false;
+  }
+  pthread_setname_np(c.thread, "auftrag-copy");
   c.owner = getpid();
   return true;
 }

@@ -3,7 +3,9 @@
 // database file itself, and a child forked meanwhile can use the store.
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "process.h"
 #include "store/keyed_store_internal.h"
@@ -119,6 +121,31 @@ TEST_F(Checkpoints, AChildForkedWhileTheCopierRunsUsesTheStore) {
     EXPECT_EQ(records_found(from, from + 2000), 2000) << "child " << child;
   }
   EXPECT_EQ(records_found(0, 6000), 6000);
+}
+
+// The blocked signals of the store's copying thread, from the system's
+// view of this process; empty when there is no such thread.
+std::string blocked_signals_of_copier() {
+  namespace fs = std::filesystem;
+  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != "auftrag-copy") continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigBlk:", 0) == 0) return line.substr(7);
+  }
+  return "";
+}
+
+TEST_F(Checkpoints, SignalsReachTheMainThreadNotTheCopier) {
+  // A request to end or a changed window size has to interrupt the main
+  // thread's terminal read, so the copier takes none of them.
+  ASSERT_TRUE(write_batches(0, 1000));
+  std::string hex = blocked_signals_of_copier();
+  ASSERT_FALSE(hex.empty()) << "no copying thread";
+  unsigned long long mask = std::stoull(hex, nullptr, 16);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) EXPECT_TRUE(mask & (1ull << (sig - 1))) << "signal " << sig;
 }
 
 }  // namespace
