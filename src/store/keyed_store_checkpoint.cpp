@@ -45,8 +45,10 @@ struct Checkpointer {
   sqlite3* db = nullptr;   // used by the thread only
 };
 
+// Never destroyed: a program that ends without closing the store must not
+// tear down the mutex and condition variable under its waiting thread.
 Checkpointer& checkpointer() {
-  static Checkpointer c;
+  static Checkpointer& c = *new Checkpointer;
   return c;
 }
 

@@ -123,6 +123,18 @@ TEST_F(Checkpoints, AChildForkedWhileTheCopierRunsUsesTheStore) {
   EXPECT_EQ(records_found(0, 6000), 6000);
 }
 
+TEST_F(Checkpoints, AProgramEndingWithoutClosingTheStoreEnds) {
+  ASSERT_EQ(store::close_file_set(), 0);
+  pid_t pid = fx::spawn([&] {
+    if (store::open_file_set_decl(decl()) != 0) return 1;
+    if (!write_batches(0, 2000) || store::ks::background_checkpoints() == 0) return 2;
+    std::exit(0);  // static objects are destroyed with the copier still waiting
+  });
+  ASSERT_EQ(fx::wait_exit(pid), 0);
+  ASSERT_EQ(store::open_file_set_decl(decl()), 0);
+  EXPECT_EQ(records_found(0, 2000), 2000);
+}
+
 // The blocked signals of the store's copying thread, from the system's
 // view of this process; empty when there is no such thread.
 std::string blocked_signals_of_copier() {
