@@ -13,7 +13,6 @@
 #include "orders/header_customer.h"
 #include "platform/cp437.h"
 #include "print/print_engine.h"
-#include "slots/akunden.h"
 #include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
@@ -83,19 +82,6 @@ void show_all(calc::OrderHeader& h, Figures& fig) {
   for (const Field& f : fields_of(h, fig)) show_field(f);
 }
 
-void take_customer(calc::OrderHeader& h, const char* former5) {
-  uint8_t rec[store::WORK_RECORD_SIZE] = {};
-  int rc = store::read_by_fields(store::F_AKUNDEN, 1, {{slots::akunden::NUMMER, h.customer_number, 5}}, rec);
-  if (rc != 0) {
-    std::memcpy(h.customer_number, former5, 5);
-    ui::sound_tone(50, 10);
-    (void)ui::show_error_text("Kunde nicht vorhanden !");
-    return;
-  }
-  std::memcpy(store::record_of(store::F_AKUNDEN), rec, store::WORK_RECORD_SIZE);
-  orders::take_customer_into_header(h, false);
-}
-
 // The fields until F1 (true) or ESC (false).
 bool edit_fields(calc::OrderHeader& h, Figures& fig) {
   std::vector<Field> fields = fields_of(h, fig);
@@ -117,7 +103,7 @@ bool edit_fields(calc::OrderHeader& h, Figures& fig) {
     ui::set_colours(0, 7);
     show_field(f);
     if (at == 0 && std::memcmp(former, h.customer_number, 5) != 0) {
-      take_customer(h, former);
+      orders::take_typed_customer(h, former);
       show_all(h, fig);
     }
     switch (r) {

@@ -19,7 +19,6 @@
 #include "orders/order_delete_screen.h"
 #include "platform/cp437.h"
 #include "print/print_engine.h"
-#include "slots/akunden.h"
 #include "slots/aparams.h"
 #include "slots/aufdat.h"
 #include "store/company_settings.h"
@@ -186,21 +185,6 @@ int load(calc::OrderDocument& doc, const char* number6, int kind) {
   return rc > 0 ? rc : 0;  // a chain that ends early prints what it holds
 }
 
-// The customer typed into the header: its address is taken over; one not
-// on file leaves the former values.
-void take_customer(calc::OrderHeader& h, const char* former5) {
-  uint8_t rec[store::WORK_RECORD_SIZE] = {};
-  int rc = store::read_by_fields(store::F_AKUNDEN, 1, {{slots::akunden::NUMMER, h.customer_number, 5}}, rec);
-  if (rc != 0) {
-    std::memcpy(h.customer_number, former5, 5);
-    ui::sound_tone(50, 10);
-    (void)ui::show_error_text("Kunde nicht vorhanden !");
-    return;
-  }
-  std::memcpy(store::record_of(store::F_AKUNDEN), rec, store::WORK_RECORD_SIZE);
-  orders::take_customer_into_header(h, false);
-}
-
 // Edits the header fields until F1 (true) or ESC (false).
 bool edit_header(calc::OrderHeader& h, int kind) {
   std::vector<HeaderField> fields = header_fields(h, kind);
@@ -214,7 +198,7 @@ bool edit_header(calc::OrderHeader& h, int kind) {
     ui::set_colours(0, 7);
     show_field(fields[at]);
     if (at == 0 && s.changed && std::memcmp(former, h.customer_number, 5) != 0) {
-      take_customer(h, former);
+      orders::take_typed_customer(h, former);
       show_header(h, kind, true);
     }
     switch (r) {
