@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/order_search.h"
+#include "documents/number_field.h"
 #include "documents/order_store.h"
 #include "invoicing/deposit_requests.h"
 #include "invoicing/invoicing_state.h"
@@ -13,7 +13,6 @@
 #include "orders/header_customer.h"
 #include "platform/cp437.h"
 #include "print/print_engine.h"
-#include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
 #include "store/file_table.h"
@@ -173,29 +172,17 @@ void print_deposit_request_screen() {
   std::memcpy(number, invoicing::invoicing_state().last_order_number, 6);
   show_frame();
   for (;;) {
-    ui::set_colours(0, 3);
-    ui::set_cursor(NUMBER_ROW, VALUE_COL);
-    ui::write_text_n(number, 6);
-    ui::FieldSpec f;
-    f.data = number;
-    f.row = NUMBER_ROW;
-    f.column = VALUE_COL;
-    f.type = ui::FIELD_UPPER;
-    f.width = 6;
-    int r = ui::edit_field(f);
-    ui::set_colours(0, 7);
+    documents::show_number_field(number, NUMBER_ROW, VALUE_COL);
+    int r = documents::edit_number_field(number, NUMBER_ROW, VALUE_COL);
     if (r == ui::EDIT_ESC) return;
     if (r == ui::EDIT_HELP) {
       (void)ui::show_help(uint16_t(HELP_DEPOSIT_FIELDS + 99));
       continue;
     }
     if (r == ui::EDIT_F7) {
-      if (documents::search_order() != 0) {
-        show_frame();
-        continue;
-      }
-      std::memcpy(number, store::field_ptr(store::F_AUFDAT, slots::aufdat::AUFTRAGSNR), 6);
+      const bool chosen = documents::choose_order_number(number);
       show_frame();
+      if (!chosen) continue;
     } else if (r != ui::EDIT_ENTER && r != ui::EDIT_F1 && r != ui::EDIT_DOWN) {
       continue;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/money.h"
+#include "documents/number_field.h"
 #include "documents/order_delete.h"
 #include "documents/order_search.h"
 #include "documents/order_store.h"
@@ -105,13 +106,6 @@ void show_field(const HeaderField& f) {
     case ui::FIELD_INT: ui::print_at_cursor("%*d", f.width, *static_cast<int16_t*>(f.data)); break;
     default: ui::write_text_n(static_cast<const char*>(f.data), f.width); break;
   }
-}
-
-void show_number(const char* number6) {
-  ui::set_colours(0, 3);
-  ui::set_cursor(NUMBER_ROW, VALUE_COL);
-  ui::write_text_n(number6, 6);
-  ui::set_colours(0, 7);
 }
 
 void show_frame(int kind) {
@@ -276,16 +270,8 @@ void print_single_document(int kind) {
   prefill(kind, number);
   show_frame(kind);
   for (;;) {
-    show_number(number);
-    ui::FieldSpec f;
-    f.data = number;
-    f.row = NUMBER_ROW;
-    f.column = VALUE_COL;
-    f.type = ui::FIELD_UPPER;
-    f.width = 6;
-    ui::set_colours(0, 3);
-    int r = ui::edit_field(f);
-    ui::set_colours(0, 7);
+    documents::show_number_field(number, NUMBER_ROW, VALUE_COL);
+    int r = documents::edit_number_field(number, NUMBER_ROW, VALUE_COL);
     if (r == ui::EDIT_ESC) return;
     if (r == ui::EDIT_HELP) {
       (void)ui::show_help(uint16_t(HELP_PRINT_FIELDS));
@@ -295,7 +281,7 @@ void print_single_document(int kind) {
       const bool invoices = kind == KIND_REPAIR || kind == KIND_DELETE_INVOICES;
       if ((invoices ? documents::search_invoice() : documents::search_order()) != 0) continue;
       std::memcpy(number, store::field_ptr(F_AUFDAT, asks_invoice_number(kind) ? A::RECHNUNGSNR : A::AUFTRAGSNR), 6);
-      show_number(number);
+      documents::show_number_field(number, NUMBER_ROW, VALUE_COL);
     } else if (r != ui::EDIT_ENTER && r != ui::EDIT_F1 && r != ui::EDIT_DOWN) {
       continue;
     }
