@@ -11,13 +11,7 @@
 namespace documents {
 
 ui::FieldSpec number_field_input(char* number6, int row, int column) {
-  ui::FieldSpec f;
-  f.data = number6;
-  f.row = int16_t(row);
-  f.column = int16_t(column);
-  f.type = ui::FIELD_UPPER;
-  f.width = 6;
-  return f;
+  return ui::field_spec_at(number6, row, column, ui::FIELD_UPPER, 6);
 }
 
 void show_number_field(const char* number6, int row, int column) {

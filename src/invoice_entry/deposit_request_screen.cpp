@@ -89,13 +89,7 @@ bool edit_fields(calc::OrderHeader& h, Figures& fig) {
     char former[5];
     std::memcpy(former, h.customer_number, 5);
     const Field& f = fields[at];
-    ui::FieldSpec s;
-    s.data = f.data;
-    s.row = int16_t(f.row);
-    s.column = int16_t(f.column);
-    s.type = f.type;
-    s.width = f.width;
-    s.decimals = f.decimals;
+    ui::FieldSpec s = ui::field_spec_at(f.data, f.row, f.column, f.type, f.width, f.decimals);
     if (at == 0) s.mode = 7;
     ui::set_colours(0, 3);
     int r = ui::edit_field(s);

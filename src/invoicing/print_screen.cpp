@@ -88,13 +88,7 @@ std::vector<HeaderField> header_fields(calc::OrderHeader& h, int kind) {
 }
 
 ui::FieldSpec spec_of(const HeaderField& f) {
-  ui::FieldSpec s;
-  s.data = f.data;
-  s.row = int16_t(f.row);
-  s.column = int16_t(f.column);
-  s.type = f.type;
-  s.width = f.width;
-  s.decimals = f.decimals;
+  ui::FieldSpec s = ui::field_spec_at(f.data, f.row, f.column, f.type, f.width, f.decimals);
   if (f.type == ui::FIELD_UPPER && f.width == 5) s.mode = 7;  // customer numbers right-justified
   return s;
 }

@@ -35,14 +35,7 @@ void draw_header_value(const HeaderField& f) {
 }
 
 ui::FieldSpec header_field_input(const HeaderField& f) {
-  ui::FieldSpec input;
-  input.data = f.data;
-  input.row = int16_t(f.row);
-  input.column = int16_t(f.col);
-  input.type = int16_t(f.type);
-  input.width = int16_t(f.width);
-  input.decimals = int16_t(f.decimals);
-  return input;
+  return ui::field_spec_at(f.data, f.row, f.col, f.type, f.width, f.decimals);
 }
 
 void show_header_message(int row, const char* text) {
