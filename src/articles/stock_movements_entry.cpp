@@ -238,17 +238,6 @@ bool store_booking(Entry& e) {
   return true;
 }
 
-// The tools behind F9 do not read articles; the working record is kept
-// anyway, so that a future one cannot change what F1 writes.
-void special_functions() {
-  std::vector<uint8_t> record(store::record_of(F_AARTIKEL), store::record_of(F_AARTIKEL) + store::WORK_RECORD_SIZE);
-  std::vector<uint8_t> before(store::before_image(F_AARTIKEL),
-                              store::before_image(F_AARTIKEL) + store::WORK_RECORD_SIZE);
-  tools::special_functions_menu(5);
-  std::memcpy(store::record_of(F_AARTIKEL), record.data(), record.size());
-  std::memcpy(store::before_image(F_AARTIKEL), before.data(), before.size());
-}
-
 bool really_leave() { return ui::ask_yes_no("wirklich beenden (J/N) : ", 0) == 'J'; }
 
 // Results of edit() beside those of the field editor.
@@ -332,7 +321,9 @@ void stock_movement_entry(int variant) {
         ui::show_help(help_number(e.field));
         break;
       case ui::EDIT_F9:
-        special_functions();
+        // The tools do not read articles; the record is kept anyway, so
+        // that a future one cannot change what F1 writes.
+        tools::special_functions_keeping(F_AARTIKEL);
         break;
       default:
         break;

@@ -119,13 +119,7 @@ void run_tool_form(ToolForm& form) {
   int current = 0;
   for (;;) {
     FormField& f = form.fields[size_t(current)];
-    ui::FieldSpec input;
-    input.data = f.data;
-    input.row = int16_t(f.row);
-    input.column = int16_t(f.col);
-    input.type = int16_t(f.type);
-    input.width = int16_t(f.width);
-    input.decimals = int16_t(f.decimals);
+    ui::FieldSpec input = ui::field_spec_at(f.data, f.row, f.col, f.type, f.width, f.decimals);
     const size_t size = f.type == ui::FIELD_DOUBLE ? sizeof(double) : size_t(f.width);
     const std::string before(static_cast<const char*>(f.data), size);
     int result = ui::edit_field(input);

@@ -252,12 +252,8 @@ int search(const Variant& v) {
   for (bool done = false; !done;) {
     show_fields(v);
     const SearchField& f = v.fields[field];
-    ui::FieldSpec field_input;
-    field_input.data = store::field_ptr(F_AUFDAT, f.slot);
-    field_input.row = int16_t(f.row);
-    field_input.column = FIELD_COL;
-    field_input.type = int16_t(f.type);
-    field_input.width = int16_t(f.width);
+    ui::FieldSpec field_input =
+        ui::field_spec_at(store::field_ptr(F_AUFDAT, f.slot), f.row, FIELD_COL, f.type, f.width);
     ui::set_colours(0, 7);
     ui::set_cursor_size(7);
     int r = ui::edit_field(field_input);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/order_search.h"
+#include "documents/number_field.h"
 #include "documents/order_store.h"
 #include "invoicing/deposit_requests.h"
 #include "invoicing/invoicing_state.h"
@@ -13,8 +13,6 @@
 #include "orders/header_customer.h"
 #include "platform/cp437.h"
 #include "print/print_engine.h"
-#include "slots/akunden.h"
-#include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
 #include "store/file_table.h"
@@ -83,19 +81,6 @@ void show_all(calc::OrderHeader& h, Figures& fig) {
   for (const Field& f : fields_of(h, fig)) show_field(f);
 }
 
-void take_customer(calc::OrderHeader& h, const char* former5) {
-  uint8_t rec[store::WORK_RECORD_SIZE] = {};
-  int rc = store::read_by_fields(store::F_AKUNDEN, 1, {{slots::akunden::NUMMER, h.customer_number, 5}}, rec);
-  if (rc != 0) {
-    std::memcpy(h.customer_number, former5, 5);
-    ui::sound_tone(50, 10);
-    (void)ui::show_error_text("Kunde nicht vorhanden !");
-    return;
-  }
-  std::memcpy(store::record_of(store::F_AKUNDEN), rec, store::WORK_RECORD_SIZE);
-  orders::take_customer_into_header(h, false);
-}
-
 // The fields until F1 (true) or ESC (false).
 bool edit_fields(calc::OrderHeader& h, Figures& fig) {
   std::vector<Field> fields = fields_of(h, fig);
@@ -104,20 +89,14 @@ bool edit_fields(calc::OrderHeader& h, Figures& fig) {
     char former[5];
     std::memcpy(former, h.customer_number, 5);
     const Field& f = fields[at];
-    ui::FieldSpec s;
-    s.data = f.data;
-    s.row = int16_t(f.row);
-    s.column = int16_t(f.column);
-    s.type = f.type;
-    s.width = f.width;
-    s.decimals = f.decimals;
+    ui::FieldSpec s = ui::field_spec_at(f.data, f.row, f.column, f.type, f.width, f.decimals);
     if (at == 0) s.mode = 7;
     ui::set_colours(0, 3);
     int r = ui::edit_field(s);
     ui::set_colours(0, 7);
     show_field(f);
     if (at == 0 && std::memcmp(former, h.customer_number, 5) != 0) {
-      take_customer(h, former);
+      orders::take_typed_customer(h, former);
       show_all(h, fig);
     }
     switch (r) {
@@ -187,29 +166,17 @@ void print_deposit_request_screen() {
   std::memcpy(number, invoicing::invoicing_state().last_order_number, 6);
   show_frame();
   for (;;) {
-    ui::set_colours(0, 3);
-    ui::set_cursor(NUMBER_ROW, VALUE_COL);
-    ui::write_text_n(number, 6);
-    ui::FieldSpec f;
-    f.data = number;
-    f.row = NUMBER_ROW;
-    f.column = VALUE_COL;
-    f.type = ui::FIELD_UPPER;
-    f.width = 6;
-    int r = ui::edit_field(f);
-    ui::set_colours(0, 7);
+    documents::show_number_field(number, NUMBER_ROW, VALUE_COL);
+    int r = documents::edit_number_field(number, NUMBER_ROW, VALUE_COL);
     if (r == ui::EDIT_ESC) return;
     if (r == ui::EDIT_HELP) {
       (void)ui::show_help(uint16_t(HELP_DEPOSIT_FIELDS + 99));
       continue;
     }
     if (r == ui::EDIT_F7) {
-      if (documents::search_order() != 0) {
-        show_frame();
-        continue;
-      }
-      std::memcpy(number, store::field_ptr(store::F_AUFDAT, slots::aufdat::AUFTRAGSNR), 6);
+      const bool chosen = documents::choose_order_number(number);
       show_frame();
+      if (!chosen) continue;
     } else if (r != ui::EDIT_ENTER && r != ui::EDIT_F1 && r != ui::EDIT_DOWN) {
       continue;
     }

@@ -13,22 +13,17 @@
 #include "invoice_entry/invoice_storage.h"
 #include "invoice_entry/invoice_variants.h"
 #include "invoice_entry/invoice_windows.h"
-#include "master/master_editor.h"
 #include "orders/document_texts.h"
-#include "orders/field_snapshot.h"
 #include "orders/header_fields.h"
-#include "orders/header_customer.h"
 #include "orders/order_document_flow.h"
 #include "orders/order_parameters.h"
 #include "platform/cp437.h"
 #include "print/print_engine.h"
-#include "slots/akunden.h"
 #include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
-#include "tools/customer_lookup.h"
 #include "tools/tools.h"
 #include "ui/global_keys.h"
 #include "ui/input.h"
@@ -43,12 +38,8 @@ namespace {
 using calc::OrderHeader;
 using orders::OrderSession;
 
-constexpr int NUMBER_FIELD = 0, CUSTOMER_FIELD = 1, SEARCH_FIELD = 2, SALUTATION_FIELD = 3;
-constexpr int AFTER_MISSING_CUSTOMER = 4;
-constexpr int SEARCH_TEXT_WIDTH = 10;
+using orders::CUSTOMER_FIELD, orders::NUMBER_FIELD, orders::SEARCH_FIELD;
 
-constexpr const char* CUSTOMER_MISSING = "Kunde nicht vorhanden, neu erfassen (J/N) ? : ";
-constexpr const char* REALLY_LEAVE = " wirklich beenden (J/N) : ";
 constexpr const char* ABANDON_LOAD = "Übernahme abbrechen (J/N) ? : "_cp;
 constexpr const char* INVOICE_MISSING = "Rechnung nicht vorhanden !";
 constexpr const char* TEXTS_AFTER_SAVE = "Texte erst nach dem ersten Speichern der Rechnung !";
@@ -57,39 +48,23 @@ using orders::HeaderField;
 
 // The fields in the order they are visited; places as on screen 360.
 std::vector<HeaderField> fields_of(OrderHeader& h, char* search_text) {
-  using ui::FIELD_TEXT, ui::FIELD_UPPER, ui::FIELD_DOUBLE, ui::FIELD_INT, ui::FIELD_DATE;
-  return {
-      {2, 18, FIELD_UPPER, 6, 0, h.invoice_number},
-      {2, 42, FIELD_UPPER, 5, 0, h.customer_number},
-      {2, 66, FIELD_UPPER, SEARCH_TEXT_WIDTH, 0, search_text},
-      {4, 18, FIELD_TEXT, 15, 0, h.salutation},
-      {4, 48, FIELD_TEXT, 20, 0, h.first_name},
-      {5, 18, FIELD_TEXT, 40, 0, h.address_lines[0]},
-      {6, 18, FIELD_TEXT, 40, 0, h.address_lines[1]},
-      {7, 18, FIELD_TEXT, 40, 0, h.address_lines[2]},
-      {8, 18, FIELD_TEXT, 40, 0, h.address_lines[3]},
-      {10, 18, FIELD_TEXT, 40, 0, h.site_name},
-      {11, 18, FIELD_TEXT, 40, 0, h.site_lines[0]},
-      {12, 18, FIELD_TEXT, 40, 0, h.site_lines[1]},
-      {13, 18, FIELD_TEXT, 40, 0, h.site_lines[2]},
-      {14, 18, FIELD_TEXT, 40, 0, h.site_text},
+  using ui::FIELD_TEXT, ui::FIELD_DOUBLE, ui::FIELD_INT, ui::FIELD_DATE;
+  std::vector<HeaderField> fields = orders::customer_and_site_fields(h, h.invoice_number, search_text);
+  fields.insert(fields.end(), {
       {16, 18, FIELD_TEXT, 20, 0, h.reference1},
       {17, 18, FIELD_TEXT, 20, 0, h.reference2},
       {19, 18, FIELD_DOUBLE, 6, 2, &h.vat_percent},
       {19, 46, FIELD_DOUBLE, 6, 2, &h.cash_discount_percent},
       {19, 72, FIELD_INT, 3, 0, &h.cash_discount_days},
       {20, 18, FIELD_DATE, 8, 0, h.reference_date2},
-  };
+  });
+  return fields;
 }
 
-struct Screen {
-  OrderSession& s;
+struct Screen : orders::HeaderScreen {
   int variant;
-  char search_text[SEARCH_TEXT_WIDTH];
-  int field = 0;
-  Screen(OrderSession& session, int v) : s(session), variant(v) { std::memset(search_text, ' ', sizeof search_text); }
-  OrderHeader& h() { return s.doc.header; }
-  void redraw() {
+  Screen(OrderSession& session, int v) : HeaderScreen(session), variant(v) {}
+  void redraw() override {
     if (ui::show_screen(INVOICE_SCREEN, 1) != 0) return;
     ui::set_colours(1, 15);
     ui::set_cursor(0, 1);
@@ -99,48 +74,6 @@ struct Screen {
     show_basis(h());
   }
 };
-
-void take_customer(Screen& sc) {
-  orders::take_customer_into_header(sc.h(), true);
-  sc.redraw();
-  sc.field = SALUTATION_FIELD;
-}
-
-void look_up_customer(Screen& sc) {
-  OrderHeader& h = sc.h();
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
-  int rc = tools::find_customer();
-  if (rc == 0) return take_customer(sc);
-  if (rc != store::ERR_NOT_FOUND) {
-    (void)ui::report_file_error(store::F_AKUNDEN);
-    return;
-  }
-  if (ui::ask_yes_no(CUSTOMER_MISSING, 'J') != 'J') {
-    sc.field = SEARCH_FIELD;
-    return;
-  }
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
-  master::edit_master_file(store::F_AKUNDEN, store::F_WARTEXT, master::MODE_RECORD);
-  sc.redraw();
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::NUMMER, std::string_view(h.customer_number, 5));
-  if (tools::find_customer() == 0) return take_customer(sc);
-  ui::sound_tone(50, 10);
-  sc.field = AFTER_MISSING_CUSTOMER;
-}
-
-void search_customer(Screen& sc, bool list_all) {
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::SUCHBEGRIFF, std::string_view(sc.search_text, SEARCH_TEXT_WIDTH));
-  int length = int(calc::field_text(sc.search_text, SEARCH_TEXT_WIDTH).find_last_not_of(' ') + 1);
-  int rc = list_all && length == 0 ? tools::customer_search_dialog()
-                                   : tools::lookup_customer(3, slots::akunden::SUCHBEGRIFF, length);
-  if (rc == 0) return take_customer(sc);
-  if (rc == store::ERR_NOT_FOUND) ui::sound_tone(50, 10);
-  sc.redraw();
-}
 
 // The stored invoice into the session (its record is in the working
 // record of aufdat when `from_record`, else it is loaded by number).
@@ -248,16 +181,9 @@ int edit_invoice_header(OrderSession& s, int mode, int variant) {
     if (sc.field == NUMBER_FIELD && s.number_chosen) sc.field = CUSTOMER_FIELD;
     std::vector<HeaderField> fields = fields_of(sc.h(), sc.search_text);
     const HeaderField& f = fields[size_t(sc.field)];
-    ui::FieldSpec input = orders::header_field_input(f);
-    if (sc.field == CUSTOMER_FIELD) input.mode = 7;
-    orders::header_field_colours();
-    const orders::FieldSnapshot before(input);
-    int r = ui::edit_field(input);
-    orders::header_text_colours();
-    orders::draw_header_value(f);
+    const orders::HeaderFieldEdit e = orders::edit_header_field(sc, f);
+    const int r = e.key;
     if (sc.field != NUMBER_FIELD) orders::clear_header_message(INVOICE_MESSAGE_ROW);
-    const bool changed = before.changed();
-    if (changed && sc.field > SEARCH_FIELD) sc.h().changed = true;
 
     if (sc.field == NUMBER_FIELD) {
       if (r == ui::EDIT_ESC) return orders::HEADER_LEAVE;
@@ -279,31 +205,11 @@ int edit_invoice_header(OrderSession& s, int mode, int variant) {
       orders::clear_header_message(INVOICE_MESSAGE_ROW);
       if (!settle_number(sc)) continue;
       if (r == ui::EDIT_ENTER || r == ui::EDIT_DOWN || r == ui::EDIT_UP) continue;
-    } else if (sc.field == CUSTOMER_FIELD && r == ui::EDIT_F7) {
-      if (tools::customer_search_dialog() == 0) take_customer(sc);
-      else sc.redraw();
-      continue;
-    } else if (sc.field == CUSTOMER_FIELD && changed && leaves_field(r)) {
-      const int at = sc.field;
-      if (calc::field_text(sc.h().customer_number, 5).find_first_not_of(' ') != std::string::npos) look_up_customer(sc);
-      if (sc.field != at) continue;
-    } else if (sc.field == SEARCH_FIELD && (r == ui::EDIT_F7 || (input.entered > 0 && leaves_field(r)))) {
-      search_customer(sc, r == ui::EDIT_F7);
+    } else if (orders::customer_field_key(sc, e, leaves_field(r))) {
       continue;
     }
 
     switch (r) {
-      case ui::EDIT_ENTER:
-      case ui::EDIT_DOWN:
-        if (sc.field == INVOICE_FIELDS - 1) return orders::HEADER_TO_LINES;
-        ++sc.field;
-        break;
-      case ui::EDIT_UP:
-        if (sc.field > (s.number_chosen ? CUSTOMER_FIELD : NUMBER_FIELD)) --sc.field;
-        break;
-      case ui::EDIT_HELP: (void)ui::show_help(uint16_t(HELP_INVOICE_FIELDS + unsigned(sc.field))); break;
-      case ui::EDIT_F5: return orders::HEADER_TO_LINES;
-      case ui::EDIT_F1: return orders::HEADER_SAVE;
       case ui::EDIT_F6:
         edit_texts(sc);
         sc.redraw();
@@ -319,10 +225,9 @@ int edit_invoice_header(OrderSession& s, int mode, int variant) {
           case Own::NONE: break;
         }
         break;
-      case ui::EDIT_ESC:
-        if (!sc.h().changed) return orders::HEADER_LEAVE;
-        return ui::ask_yes_no(REALLY_LEAVE, 'N') == 'J' ? orders::HEADER_LEAVE : orders::HEADER_TO_LINES;
-      default: break;
+      default:
+        if (std::optional<int> command = orders::common_header_key(sc, r, INVOICE_FIELDS, HELP_INVOICE_FIELDS))
+          return *command;
     }
   }
 }

@@ -4,13 +4,13 @@
 
 #include "invoicing/invoice_kinds.h"
 #include "invoicing/invoice_numbers.h"
-#include "invoicing/working_record.h"
 #include "slots/arebu.h"
 #include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "tools/working_record.h"
 
 namespace invoicing {
 
@@ -86,7 +86,7 @@ int record_in_batch(const calc::OrderHeader& h, const DepositRequest& r, const c
 
 int record_deposit_request(const calc::OrderHeader& h, const DepositRequest& r, const char* print_date,
                            const char* today, char* number6) {
-  KeepWorkingRecord keep(F_AUFDAT);
+  tools::KeepWorkingRecord keep(F_AUFDAT);
   store::LockScope lock(2);
   if (int rc = store::begin_batch()) return rc;
   if (int rc = record_in_batch(h, r, print_date, today, number6)) {

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "invoicing/invoice_kinds.h"
-#include "invoicing/working_record.h"
 #include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "tools/working_record.h"
 
 namespace invoicing {
 
@@ -64,7 +64,7 @@ int record_in_batch(const calc::OrderHeader& h, const PrintedDocument& printed, 
 
 int record_printed_document(const calc::OrderHeader& h, const PrintedDocument& printed, const char* print_date,
                             const char* today, RecordingNotes& notes, int* refused) {
-  KeepWorkingRecord keep(F_AUFDAT);
+  tools::KeepWorkingRecord keep(F_AUFDAT);
   int why = 0;
   if (refused) *refused = 0;
   store::LockScope lock(2);

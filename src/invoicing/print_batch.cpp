@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "documents/order_search.h"
+#include "documents/number_field.h"
 #include "documents/order_store.h"
 #include "invoicing/invoice_kinds.h"
 #include "invoicing/print_screen.h"
 #include "layouts/document_print.h"
 #include "slots/aparams.h"
-#include "slots/aufdat.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
@@ -100,21 +99,12 @@ void print_batch(int kind) {
   show(numbers, kind);
   int at = 0;
   for (;;) {
-    ui::FieldSpec f;
-    f.data = numbers[at];
-    f.row = int16_t(FIRST_ROW + at);
-    f.column = NUMBER_COL;
-    f.type = ui::FIELD_UPPER;
-    f.width = 6;
-    ui::set_colours(0, 3);
-    int r = ui::edit_field(f);
-    ui::set_colours(0, 7);
+    int r = documents::edit_number_field(numbers[at], FIRST_ROW + at, NUMBER_COL);
     switch (r) {
       case ui::EDIT_ESC: return;
       case ui::EDIT_HELP: (void)ui::show_help(uint16_t(HELP_BATCH_NUMBER)); break;
       case ui::EDIT_F7:
-        if (documents::search_order() == 0)
-          std::memcpy(numbers[at], store::field_ptr(store::F_AUFDAT, slots::aufdat::AUFTRAGSNR), 6);
+        (void)documents::choose_order_number(numbers[at]);  // the list left, the number stays
         show(numbers, kind);
         break;
       case ui::EDIT_F1:
@@ -128,10 +118,7 @@ void print_batch(int kind) {
         if (at + 1 < BATCH_ROWS) {
           ++at;
           if (static_cast<unsigned char>(numbers[at][0]) <= ' ' && next_batch_number(numbers[at - 1], numbers[at])) {
-            ui::set_colours(0, 3);
-            ui::set_cursor(FIRST_ROW + at, NUMBER_COL);
-            ui::write_text_n(numbers[at], 6);
-            ui::set_colours(0, 7);
+            documents::show_number_field(numbers[at], FIRST_ROW + at, NUMBER_COL);
           }
         }
         break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/money.h"
+#include "documents/number_field.h"
 #include "documents/order_delete.h"
 #include "documents/order_search.h"
 #include "documents/order_store.h"
@@ -19,7 +20,6 @@
 #include "orders/order_delete_screen.h"
 #include "platform/cp437.h"
 #include "print/print_engine.h"
-#include "slots/akunden.h"
 #include "slots/aparams.h"
 #include "slots/aufdat.h"
 #include "store/company_settings.h"
@@ -88,13 +88,7 @@ std::vector<HeaderField> header_fields(calc::OrderHeader& h, int kind) {
 }
 
 ui::FieldSpec spec_of(const HeaderField& f) {
-  ui::FieldSpec s;
-  s.data = f.data;
-  s.row = int16_t(f.row);
-  s.column = int16_t(f.column);
-  s.type = f.type;
-  s.width = f.width;
-  s.decimals = f.decimals;
+  ui::FieldSpec s = ui::field_spec_at(f.data, f.row, f.column, f.type, f.width, f.decimals);
   if (f.type == ui::FIELD_UPPER && f.width == 5) s.mode = 7;  // customer numbers right-justified
   return s;
 }
@@ -106,13 +100,6 @@ void show_field(const HeaderField& f) {
     case ui::FIELD_INT: ui::print_at_cursor("%*d", f.width, *static_cast<int16_t*>(f.data)); break;
     default: ui::write_text_n(static_cast<const char*>(f.data), f.width); break;
   }
-}
-
-void show_number(const char* number6) {
-  ui::set_colours(0, 3);
-  ui::set_cursor(NUMBER_ROW, VALUE_COL);
-  ui::write_text_n(number6, 6);
-  ui::set_colours(0, 7);
 }
 
 void show_frame(int kind) {
@@ -186,21 +173,6 @@ int load(calc::OrderDocument& doc, const char* number6, int kind) {
   return rc > 0 ? rc : 0;  // a chain that ends early prints what it holds
 }
 
-// The customer typed into the header: its address is taken over; one not
-// on file leaves the former values.
-void take_customer(calc::OrderHeader& h, const char* former5) {
-  uint8_t rec[store::WORK_RECORD_SIZE] = {};
-  int rc = store::read_by_fields(store::F_AKUNDEN, 1, {{slots::akunden::NUMMER, h.customer_number, 5}}, rec);
-  if (rc != 0) {
-    std::memcpy(h.customer_number, former5, 5);
-    ui::sound_tone(50, 10);
-    (void)ui::show_error_text("Kunde nicht vorhanden !");
-    return;
-  }
-  std::memcpy(store::record_of(store::F_AKUNDEN), rec, store::WORK_RECORD_SIZE);
-  orders::take_customer_into_header(h, false);
-}
-
 // Edits the header fields until F1 (true) or ESC (false).
 bool edit_header(calc::OrderHeader& h, int kind) {
   std::vector<HeaderField> fields = header_fields(h, kind);
@@ -214,7 +186,7 @@ bool edit_header(calc::OrderHeader& h, int kind) {
     ui::set_colours(0, 7);
     show_field(fields[at]);
     if (at == 0 && s.changed && std::memcmp(former, h.customer_number, 5) != 0) {
-      take_customer(h, former);
+      orders::take_typed_customer(h, former);
       show_header(h, kind, true);
     }
     switch (r) {
@@ -292,16 +264,8 @@ void print_single_document(int kind) {
   prefill(kind, number);
   show_frame(kind);
   for (;;) {
-    show_number(number);
-    ui::FieldSpec f;
-    f.data = number;
-    f.row = NUMBER_ROW;
-    f.column = VALUE_COL;
-    f.type = ui::FIELD_UPPER;
-    f.width = 6;
-    ui::set_colours(0, 3);
-    int r = ui::edit_field(f);
-    ui::set_colours(0, 7);
+    documents::show_number_field(number, NUMBER_ROW, VALUE_COL);
+    int r = documents::edit_number_field(number, NUMBER_ROW, VALUE_COL);
     if (r == ui::EDIT_ESC) return;
     if (r == ui::EDIT_HELP) {
       (void)ui::show_help(uint16_t(HELP_PRINT_FIELDS));
@@ -311,7 +275,7 @@ void print_single_document(int kind) {
       const bool invoices = kind == KIND_REPAIR || kind == KIND_DELETE_INVOICES;
       if ((invoices ? documents::search_invoice() : documents::search_order()) != 0) continue;
       std::memcpy(number, store::field_ptr(F_AUFDAT, asks_invoice_number(kind) ? A::RECHNUNGSNR : A::AUFTRAGSNR), 6);
-      show_number(number);
+      documents::show_number_field(number, NUMBER_ROW, VALUE_COL);
     } else if (r != ui::EDIT_ENTER && r != ui::EDIT_F1 && r != ui::EDIT_DOWN) {
       continue;
     }

@@ -4,13 +4,13 @@
 #include "calc/money.h"
 #include "invoicing/invoice_kinds.h"
 #include "invoicing/invoice_recording.h"
-#include "invoicing/working_record.h"
 #include "slots/akunden.h"
 #include "slots/arebu.h"
 #include "store/dictionary.h"
 #include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "tools/working_record.h"
 
 namespace invoicing {
 
@@ -29,7 +29,7 @@ namespace {
 // a customer not on file is left alone.
 int add_to_customer(const char* customer5, double amount) {
   if (calc::amount_is_zero(amount)) return 0;
-  KeepWorkingRecord keep(F_AKUNDEN);
+  tools::KeepWorkingRecord keep(F_AKUNDEN);
   store::LockScope lock(2);
   int rc = store::read_by_fields(F_AKUNDEN, 1, {{slots::akunden::NUMMER, customer5, 5}}, store::record_of(F_AKUNDEN));
   if (rc == store::ERR_NOT_FOUND) return 0;
@@ -51,7 +51,7 @@ double amount_paid(const char* invoice_number6) {
 
 int record_invoice(const calc::OrderHeader& h, int kind, const DocumentTotals& t, const char* print_date,
                    const char* today) {
-  KeepWorkingRecord keep(F_AREBU);
+  tools::KeepWorkingRecord keep(F_AREBU);
   store::LockScope lock(2);
   uint8_t* rec = store::record_of(F_AREBU);
   uint8_t stored[store::WORK_RECORD_SIZE] = {};

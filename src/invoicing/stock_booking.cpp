@@ -7,7 +7,6 @@
 #include "calc/money.h"
 #include "calc/order_document.h"
 #include "invoicing/invoice_recording.h"
-#include "invoicing/working_record.h"
 #include "slots/aartikel.h"
 #include "slots/ajumbo.h"
 #include "slots/aufjum.h"
@@ -15,6 +14,7 @@
 #include "store/field_keys.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
+#include "tools/working_record.h"
 
 namespace invoicing {
 
@@ -43,11 +43,11 @@ struct Component {
 // The composition of a Jumbo position: the order's own copy when the
 // position has one, else the master record. False when neither is on file.
 bool read_composition(const calc::OrderHeader& h, const StockLine& line, std::vector<Component>& out) {
-  KeepWorkingRecord keep_jumbo(F_AJUMBO);
+  tools::KeepWorkingRecord keep_jumbo(F_AJUMBO);
   const char* jumbo = line.article_number + 1;
   bool found = false;
   if (line.jumbo_record != 0) {
-    KeepWorkingRecord keep_copy(F_AUFJUM);
+    tools::KeepWorkingRecord keep_copy(F_AUFJUM);
     int16_t record = line.jumbo_record;
     if (store::read_by_fields(F_AUFJUM, 1,
                               {{slots::aufjum::AUFTRAGSNR, h.order_number, 6},
@@ -107,7 +107,7 @@ int book_article(const char* number15, const char* supplier5, double quantity, d
 }  // namespace
 
 int book_stock(const calc::OrderHeader& h, const std::vector<StockLine>& lines, double sign, RecordingNotes& notes) {
-  KeepWorkingRecord keep(F_AARTIKEL);
+  tools::KeepWorkingRecord keep(F_AARTIKEL);
   const double discount = calc::amount_present(h.discount_percent) ? h.discount_percent : 0;
   for (const StockLine& line : lines) {
     const double q = line.quantity * sign;

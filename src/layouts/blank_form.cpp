@@ -22,13 +22,9 @@ namespace {
 namespace A = slots::aparams;
 namespace pc = print::control;
 
-constexpr char RULE = char(0xC4);
-constexpr char DOUBLE_RULE = char(0xCD);
 constexpr int16_t BLANK_FORM = 8;
 constexpr int16_t BLANK_FORM_PAGE_LENGTH = 55;
 
-bool switch_on(int slot) { return store::get_text(store::F_APARAMS, slot)[0] == 'J'; }
-std::string blanks(size_t n) { return std::string(n, ' '); }
 std::string cur() { return print::currency(); }
 std::string unit_field() { return "______,__ " + cur(); }
 std::string total_field() { return "_______,__ " + cur(); }
@@ -304,9 +300,9 @@ int print_blank_form(calc::OrderHeader& order, const std::vector<calc::OrderLine
   run.ps.page_length = BLANK_FORM_PAGE_LENGTH;
   int16_t spacing = store::get_int16(store::F_APARAMS, A::ZEILENABSTAND);
   run.line_spacing = spacing > 10 || spacing < 0 ? 0 : spacing;
-  run.quantity_decimals = switch_on(A::MENGE_3_STELLEN) ? 3 : 2;
+  run.quantity_decimals = company_switch(A::MENGE_3_STELLEN) ? 3 : 2;
   run.long_texts = true;
-  run.totals_on_new_page = switch_on(A::SUMMEN_NEUE_SEITE);
+  run.totals_on_new_page = company_switch(A::SUMMEN_NEUE_SEITE);
   run.lump = order.lump_sum > 0.009 || order.lump_sum < -0.009;
   order.current_title = 0;
   BlankForm form{run};

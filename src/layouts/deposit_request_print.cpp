@@ -25,12 +25,8 @@ namespace {
 namespace A = slots::aparams;
 namespace pc = print::control;
 
-constexpr char RULE = char(0xC4);
-constexpr char DOUBLE_RULE = char(0xCD);
 constexpr int16_t DEPOSIT_REQUEST = 18;
 
-bool switch_on(int slot) { return store::get_text(store::F_APARAMS, slot)[0] == 'J'; }
-std::string blanks(size_t n) { return std::string(n, ' '); }
 std::string money9(double v) { return print::money_text(v, 9); }
 bool beyond_cent(double v) { return v > 0.01 || v < -0.01; }
 
@@ -345,9 +341,9 @@ int print_deposit_request(calc::OrderHeader& order, const std::vector<calc::Orde
   run.ps.page_length = length < 1 || length > print::MAX_PAGE_LENGTH ? print::DEFAULT_PAGE_LENGTH : length;
   run.ps.request_count = deductions_of(order).deposit_count;
   int16_t spacing = store::get_int16(store::F_APARAMS, A::ZEILENABSTAND);
-  run.line_spacing = switch_on(A::LANGTEXT_RECHNUNG) && spacing >= 0 && spacing <= 10 ? spacing : 0;
-  run.quantity_decimals = switch_on(A::MENGE_3_STELLEN) ? 3 : 2;
-  run.long_texts = switch_on(A::LANGTEXT_AKONTO);
+  run.line_spacing = company_switch(A::LANGTEXT_RECHNUNG) && spacing >= 0 && spacing <= 10 ? spacing : 0;
+  run.quantity_decimals = company_switch(A::MENGE_3_STELLEN) ? 3 : 2;
+  run.long_texts = company_switch(A::LANGTEXT_AKONTO);
   run.lump = calc::amount_present(order.lump_sum);
   for (calc::TitleSums& t : order.title_sums) t.material_sales = t.labour_sales = t.minutes = 0;
   order.net_total = 0;

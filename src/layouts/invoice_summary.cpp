@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/money.h"
+#include "layouts/layout_run.h"
 #include "layouts/order_sheets.h"
 #include "layouts/sheet_address.h"
 #include "platform/cp437.h"
@@ -20,8 +21,6 @@ namespace layouts {
 namespace {
 
 namespace K = slots::akunden;
-constexpr char RULE = char(0xC4);
-constexpr char DOUBLE_RULE = char(0xCD);
 
 void line(const std::string& text) {
   print::print_spaces(11);

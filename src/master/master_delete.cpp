@@ -29,7 +29,6 @@ namespace {
 
 using namespace store;
 
-constexpr int LIST_ROW = 20, ITEM_ROW = 21;
 constexpr int ARTICLE_SET = 0, PRICE_SET = 1;
 
 // One deletion with what belongs to it. The first failure is noted while
@@ -53,22 +52,6 @@ struct Cascade {
 };
 
 const char* const ALSO_ARTICLES = " dazugehörige Artikel auch löschen  (J/N) : "_cp;
-
-void show_row(int row, const char* text) {
-  ui::set_colours(15, 4);
-  ui::set_cursor(row, 0);
-  ui::repeat_char(' ', 80);
-  ui::write_text_n(text, 80);
-  ui::set_colours(0, 7);
-}
-
-void clear_rows() {
-  ui::set_colours(0, 7);
-  for (int row : {LIST_ROW, ITEM_ROW}) {
-    ui::set_cursor(row, 0);
-    ui::repeat_char(' ', 80);
-  }
-}
 
 std::string text_of(int file, const uint8_t* record, int slot, int width) {
   const FieldDescriptor* d = field_descriptor(file, slot);
@@ -136,7 +119,7 @@ int show_and_delete_article(Cascade& c, const uint8_t* article) {
   std::snprintf(line, sizeof line, "%15.15s %50.50s",
                 text_of(F_AARTIKEL, article, slots::aartikel::ARTIKELNR, 15).c_str(),
                 text_of(F_AARTIKEL, article, slots::aartikel::TEXT1, 50).c_str());
-  show_row(ITEM_ROW, line);
+  show_delete_row(DELETE_ITEM_ROW, line);
   return delete_article_dependants(c, article);
 }
 
@@ -145,31 +128,31 @@ int show_group(Cascade&, const uint8_t* group) {
   std::snprintf(line, sizeof line, "%3.3s %40.40s",
                 text_of(F_WGRUPPE, group, slots::wgruppe::WARENGRUPPE, 3).c_str(),
                 text_of(F_WGRUPPE, group, slots::wgruppe::NAME, 40).c_str());
-  show_row(ITEM_ROW, line);
+  show_delete_row(DELETE_ITEM_ROW, line);
   return 0;
 }
 
 int delete_supplier_data(Cascade& c, const uint8_t* supplier) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  show_row(LIST_ROW, "Folgende Warengruppen werden gelöscht :"_cp);
+  show_delete_row(DELETE_LIST_ROW, "Folgende Warengruppen werden gelöscht :"_cp);
   int n = key_of_fields(F_WGRUPPE, 1, {{slots::wgruppe::LIEFERANT, supplier}}, key);
   int rc = delete_scan(c, F_WGRUPPE, 1, key, n, ARTICLE_SET, show_group);
   if (rc == 0) {
-    show_row(LIST_ROW, "Folgende Artikel werden gelöscht      :"_cp);
+    show_delete_row(DELETE_LIST_ROW, "Folgende Artikel werden gelöscht      :"_cp);
     n = key_of_fields(F_AARTIKEL, 1, {{slots::aartikel::LIEFERANT, supplier}}, key);
     rc = delete_scan(c, F_AARTIKEL, 1, key, n, ARTICLE_SET, show_and_delete_article);
   }
-  clear_rows();
+  clear_delete_rows();
   return rc;
 }
 
 int delete_group_articles(Cascade& c, const uint8_t* group) {
   uint8_t key[KEY_BUFFER_SIZE] = {};
-  show_row(LIST_ROW, "Folgende Artikel werden gelöscht :"_cp);
+  show_delete_row(DELETE_LIST_ROW, "Folgende Artikel werden gelöscht :"_cp);
   int n = key_of_fields(F_AARTIKEL, 5, {{slots::aartikel::LIEFERANT, group}, {slots::aartikel::WARENGRUPPE, group + 5}},
                      key);
   int rc = delete_scan(c, F_AARTIKEL, 5, key, n, ARTICLE_SET, show_and_delete_article);
-  clear_rows();
+  clear_delete_rows();
   return rc;
 }
 
@@ -185,6 +168,22 @@ int delete_customer_dependants(Cascade& c, int text_file) {
 }
 
 }  // namespace
+
+void show_delete_row(int row, const char* text) {
+  ui::set_colours(15, 4);
+  ui::set_cursor(row, 0);
+  ui::repeat_char(' ', 80);
+  ui::write_text_n(text, 80);
+  ui::set_colours(0, 7);
+}
+
+void clear_delete_rows() {
+  ui::set_colours(0, 7);
+  for (int row : {DELETE_LIST_ROW, DELETE_ITEM_ROW}) {
+    ui::set_cursor(row, 0);
+    ui::repeat_char(' ', 80);
+  }
+}
 
 namespace {
 

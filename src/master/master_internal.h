@@ -47,6 +47,13 @@ void show_info(int row, int col, const char* text, int width);
 int first_key_field(const Editor& e);
 int primary_key_field(const Editor& e);
 
+// The two rows under a form where a deletion names what goes with the
+// record (master_delete.cpp): a row shown in white on red, and both
+// cleared again.
+constexpr int DELETE_LIST_ROW = 20, DELETE_ITEM_ROW = 21;
+void show_delete_row(int row, const char* text);
+void clear_delete_rows();
+
 // A staff member with hours in open orders: those orders are named and
 // the user asked whether to delete him all the same (staff_delete_check.cpp).
 bool staff_may_be_deleted(const uint8_t* staff_number);

@@ -3,7 +3,6 @@
 // decides. His hours stay with the orders; their bonus settlement then
 // lists them as those of a deleted staff member, without pay.
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@ namespace {
 
 using namespace store;
 
-constexpr int LIST_ROW = 20, ITEM_ROW = 21;
 
 // An order counts as open until an invoice or a cancellation was printed
 // for it: its print state is blank, "A" (quotation) or "B" (confirmation).
@@ -56,29 +54,12 @@ std::vector<std::string> open_orders_of(const uint8_t* staff) {
   return orders;
 }
 
-void show_row(int row, const std::string& text) {
-  ui::set_colours(15, 4);
-  ui::set_cursor(row, 0);
-  ui::repeat_char(' ', 80);
-  ui::set_cursor(row, 0);
-  ui::write_text_n(text.c_str(), std::min(80, int(text.size())));
-  ui::set_colours(0, 7);
-}
-
-void clear_rows() {
-  ui::set_colours(0, 7);
-  for (int row : {LIST_ROW, ITEM_ROW}) {
-    ui::set_cursor(row, 0);
-    ui::repeat_char(' ', 80);
-  }
-}
-
 }  // namespace
 
 bool staff_may_be_deleted(const uint8_t* staff_number) {
   std::vector<std::string> orders = open_orders_of(staff_number);
   if (orders.empty()) return true;
-  show_row(LIST_ROW, "Noch Stunden in offenen Aufträgen :"_cp);
+  show_delete_row(DELETE_LIST_ROW, "Noch Stunden in offenen Aufträgen :"_cp);
   std::string list;
   for (size_t i = 0; i < orders.size(); ++i) {
     char number[16];
@@ -91,9 +72,9 @@ bool staff_may_be_deleted(const uint8_t* staff_number) {
     }
     list += number;
   }
-  show_row(ITEM_ROW, list);
+  show_delete_row(DELETE_ITEM_ROW, list.c_str());
   bool go = ui::ask_yes_no(" Trotzdem löschen  (J/N) : "_cp, 'N') == 'J';
-  clear_rows();
+  clear_delete_rows();
   return go;
 }
 

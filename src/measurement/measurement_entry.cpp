@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/order_search.h"
+#include "documents/number_field.h"
 #include "documents/order_store.h"
 #include "measurement/measured_quantities.h"
 #include "measurement/measurement_sheet.h"
@@ -13,7 +13,6 @@
 #include "platform/cp437.h"
 #include "print/aufmass_spool.h"
 #include "print/print_engine.h"
-#include "slots/aufdat.h"
 #include "store/company_settings.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
@@ -234,10 +233,7 @@ int edit_measurement_header(Run& r) {
           tools::special_functions_menu();
           continue;
         }
-        if (documents::search_order() == 0) {
-          std::memcpy(number, store::field_ptr(store::F_AUFDAT, slots::aufdat::AUFTRAGSNR), 6);
-          if (load_chosen(r, number)) field = 1;
-        }
+        if (documents::choose_order_number(number) && load_chosen(r, number)) field = 1;
         show_everything(r);
         continue;
       case ui::EDIT_UP:

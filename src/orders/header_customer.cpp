@@ -6,8 +6,10 @@
 #include "slots/akunden.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
+#include "store/field_keys.h"
 #include "store/record_access.h"
 #include "tools/customer_lookup.h"
+#include "ui/messages.h"
 
 namespace orders {
 
@@ -57,6 +59,19 @@ void take_customer_into_header(calc::OrderHeader& h, bool derive_site) {
     calc::fill_text(h.site_lines[2], sizeof h.site_lines[2], store::get_trimmed(store::F_AKUNDEN, K::ORT));
   }
   h.changed = true;
+}
+
+void take_typed_customer(calc::OrderHeader& h, const char* former5) {
+  uint8_t rec[store::WORK_RECORD_SIZE] = {};
+  int rc = store::read_by_fields(store::F_AKUNDEN, 1, {{slots::akunden::NUMMER, h.customer_number, 5}}, rec);
+  if (rc != 0) {
+    std::memcpy(h.customer_number, former5, 5);
+    ui::sound_tone(50, 10);
+    (void)ui::show_error_text("Kunde nicht vorhanden !");
+    return;
+  }
+  std::memcpy(store::record_of(store::F_AKUNDEN), rec, store::WORK_RECORD_SIZE);
+  take_customer_into_header(h, false);
 }
 
 }  // namespace orders

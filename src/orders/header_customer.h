@@ -11,6 +11,11 @@ namespace orders {
 // (street and town). Sets `changed`.
 void take_customer_into_header(calc::OrderHeader& h, bool derive_site);
 
+// The customer whose number was typed into the header of a printout's
+// screen: its address is taken over (the site stays); one not on file
+// puts `former5` back, beeps and says "Kunde nicht vorhanden !".
+void take_typed_customer(calc::OrderHeader& h, const char* former5);
+
 // The customer of that number (5 characters) into the working record of
 // akunden. 0 or the store's error (101: none; the working record then
 // holds the number alone, as a new customer's entry starts from it).

@@ -10,20 +10,15 @@
 #include <vector>
 
 #include "documents/order_search.h"
-#include "master/master_editor.h"
 #include "orders/document_texts.h"
-#include "orders/field_snapshot.h"
 #include "orders/header_fields.h"
-#include "orders/header_customer.h"
 #include "orders/order_document_flow.h"
 #include "orders/order_parameters.h"
 #include "platform/cp437.h"
-#include "slots/akunden.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
-#include "tools/customer_lookup.h"
 #include "tools/tools.h"
 #include "ui/global_keys.h"
 #include "ui/input.h"
@@ -37,34 +32,15 @@ namespace {
 
 using calc::OrderHeader;
 
-constexpr int NUMBER_FIELD = 0, CUSTOMER_FIELD = 1, SEARCH_FIELD = 2, SALUTATION_FIELD = 3;
 constexpr int NUMBERING_FIELD = 24, TRAVEL_FIELD = 25, LUMP_FLAG_FIELD = 23;
-constexpr int AFTER_MISSING_CUSTOMER = 4;
-constexpr int SEARCH_TEXT_WIDTH = 10;
 
-constexpr const char* CUSTOMER_MISSING = "Kunde nicht vorhanden, neu erfassen (J/N) ? : ";
-constexpr const char* REALLY_LEAVE = " wirklich beenden (J/N) : ";
 constexpr const char* TRAVEL_REFUSED = "Fahrzeit nur von 0 bis 239 Minuten möglich !"_cp;
-
 
 // The fields in the order they are visited; places as on screen 200.
 std::vector<HeaderField> fields_of(OrderHeader& h, char* search_text) {
   using ui::FIELD_TEXT, ui::FIELD_UPPER, ui::FIELD_DOUBLE, ui::FIELD_INT, ui::FIELD_DATE;
-  return {
-      {2, 18, FIELD_UPPER, 6, 0, h.order_number},
-      {2, 42, FIELD_UPPER, 5, 0, h.customer_number},
-      {2, 66, FIELD_UPPER, SEARCH_TEXT_WIDTH, 0, search_text},
-      {4, 18, FIELD_TEXT, 15, 0, h.salutation},
-      {4, 48, FIELD_TEXT, 20, 0, h.first_name},
-      {5, 18, FIELD_TEXT, 40, 0, h.address_lines[0]},
-      {6, 18, FIELD_TEXT, 40, 0, h.address_lines[1]},
-      {7, 18, FIELD_TEXT, 40, 0, h.address_lines[2]},
-      {8, 18, FIELD_TEXT, 40, 0, h.address_lines[3]},
-      {10, 18, FIELD_TEXT, 40, 0, h.site_name},
-      {11, 18, FIELD_TEXT, 40, 0, h.site_lines[0]},
-      {12, 18, FIELD_TEXT, 40, 0, h.site_lines[1]},
-      {13, 18, FIELD_TEXT, 40, 0, h.site_lines[2]},
-      {14, 18, FIELD_TEXT, 40, 0, h.site_text},
+  std::vector<HeaderField> fields = customer_and_site_fields(h, h.order_number, search_text);
+  fields.insert(fields.end(), {
       {16, 18, FIELD_TEXT, 20, 0, h.reference1},
       {16, 58, FIELD_DATE, 8, 0, h.reference_date1},
       {17, 18, FIELD_TEXT, 20, 0, h.reference2},
@@ -77,62 +53,17 @@ std::vector<HeaderField> fields_of(OrderHeader& h, char* search_text) {
       {21, 18, FIELD_UPPER, 1, 0, &h.lump_sum_flag},
       {21, 46, FIELD_UPPER, 1, 0, &h.numbering_mode},
       {20, 72, FIELD_DOUBLE, 6, 2, &h.travel_minutes},
-  };
+  });
+  return fields;
 }
 
-struct Screen {
-  OrderSession& s;
-  char search_text[SEARCH_TEXT_WIDTH];
-  int field = 0;
-  explicit Screen(OrderSession& session) : s(session) { std::memset(search_text, ' ', sizeof search_text); }
-  OrderHeader& h() { return s.doc.header; }
-  void redraw() {
+struct Screen : HeaderScreen {
+  explicit Screen(OrderSession& session) : HeaderScreen(session) {}
+  void redraw() override {
     if (!draw_order_header()) return;
     for (const HeaderField& f : fields_of(h(), search_text)) draw_header_value(f);
   }
 };
-
-// The customer in the working record of akunden goes into the header.
-void take_customer(Screen& sc) {
-  take_customer_into_header(sc.h(), true);
-  sc.redraw();
-  sc.field = SALUTATION_FIELD;
-}
-
-// The customer number of the header looked up; a missing one may be
-// entered at once.
-void look_up_customer(Screen& sc) {
-  OrderHeader& h = sc.h();
-  int rc = read_customer(h.customer_number);
-  if (rc == 0) return take_customer(sc);
-  if (rc != store::ERR_NOT_FOUND) {
-    (void)ui::report_file_error(store::F_AKUNDEN);
-    return;
-  }
-  if (ui::ask_yes_no(CUSTOMER_MISSING, 'J') != 'J') {
-    sc.field = SEARCH_FIELD;  // the typed number stays
-    return;
-  }
-  // The entry starts from the number alone, which read_customer left.
-  master::edit_master_file(store::F_AKUNDEN, store::F_WARTEXT, master::MODE_RECORD);  // as the customer menu item
-  sc.redraw();
-  if (read_customer(h.customer_number) == 0) return take_customer(sc);
-  ui::sound_tone(50, 10);
-  sc.field = AFTER_MISSING_CUSTOMER;
-}
-
-// The search term (or, with F7 on a blank one, every customer) offered
-// in the customer list.
-void search_customer(Screen& sc, bool list_all) {
-  store::clear_record(store::F_AKUNDEN);
-  store::set_text(store::F_AKUNDEN, slots::akunden::SUCHBEGRIFF, std::string_view(sc.search_text, SEARCH_TEXT_WIDTH));
-  int length = int(calc::field_text(sc.search_text, SEARCH_TEXT_WIDTH).find_last_not_of(' ') + 1);
-  int rc = list_all && length == 0 ? tools::customer_search_dialog()
-                                   : tools::lookup_customer(3, slots::akunden::SUCHBEGRIFF, length);
-  if (rc == 0) return take_customer(sc);
-  if (rc == store::ERR_NOT_FOUND) ui::sound_tone(50, 10);
-  sc.redraw();
-}
 
 // HeaderField 0 left: the number settles the document.
 bool settle_number(Screen& sc, const char* offered) {
@@ -194,16 +125,9 @@ int edit_order_header(OrderSession& s, int mode) {
     std::memcpy(offered, sc.h().order_number, sizeof offered);
     const double travel_before = sc.h().travel_minutes;
     const char numbering_before = sc.h().numbering_mode;
-    ui::FieldSpec input = header_field_input(f);
-    if (sc.field == CUSTOMER_FIELD) input.mode = 7;  // numbers stand right, as in the customer file
-    header_field_colours();
-    const FieldSnapshot before(input);
-    int r = ui::edit_field(input);
-    header_text_colours();
-    draw_header_value(f);
+    const HeaderFieldEdit e = edit_header_field(sc, f);
+    const int r = e.key;
     clear_header_message(HEADER_MESSAGE_ROW);
-    const bool changed = before.changed();
-    if (changed && sc.field > SEARCH_FIELD) sc.h().changed = true;
 
     // What leaving a field means before the key is handled.
     if (sc.field == NUMBER_FIELD) {
@@ -225,16 +149,7 @@ int edit_order_header(OrderSession& s, int mode) {
       }
       if (!leaves_field(r) || !settle_number(sc, offered)) continue;
       if (r == ui::EDIT_ENTER || r == ui::EDIT_DOWN || r == ui::EDIT_UP) continue;
-    } else if (sc.field == CUSTOMER_FIELD && r == ui::EDIT_F7) {
-      if (tools::customer_search_dialog() == 0) take_customer(sc);
-      else sc.redraw();
-      continue;
-    } else if (sc.field == CUSTOMER_FIELD && changed && leaves_field(r)) {
-      const int at = sc.field;
-      if (calc::field_text(sc.h().customer_number, 5).find_first_not_of(' ') != std::string::npos) look_up_customer(sc);
-      if (sc.field != at) continue;
-    } else if (sc.field == SEARCH_FIELD && (r == ui::EDIT_F7 || (input.entered > 0 && leaves_field(r)))) {
-      search_customer(sc, r == ui::EDIT_F7);
+    } else if (customer_field_key(sc, e, leaves_field(r))) {
       continue;
     } else if (sc.field == TRAVEL_FIELD && !travel_minutes_valid(sc.h().travel_minutes)) {
       sc.h().travel_minutes = travel_before;
@@ -250,17 +165,6 @@ int edit_order_header(OrderSession& s, int mode) {
     }
 
     switch (r) {
-      case ui::EDIT_ENTER:
-      case ui::EDIT_DOWN:
-        if (sc.field == HEADER_FIELDS - 1) return HEADER_TO_LINES;
-        ++sc.field;
-        break;
-      case ui::EDIT_UP:
-        if (sc.field > (s.number_chosen ? CUSTOMER_FIELD : NUMBER_FIELD)) --sc.field;
-        break;
-      case ui::EDIT_HELP: (void)ui::show_help(uint16_t(HELP_HEADER_FIELDS + unsigned(sc.field))); break;
-      case ui::EDIT_F5: return HEADER_TO_LINES;
-      case ui::EDIT_F1: return HEADER_SAVE;
       case ui::EDIT_SHIFT_F10: return HEADER_SAVE_AS_NEW;
       case ui::EDIT_F6:
         edit_document_texts(sc.h());
@@ -273,10 +177,8 @@ int edit_order_header(OrderSession& s, int mode) {
           case Own::NONE: break;
         }
         break;
-      case ui::EDIT_ESC:
-        if (!sc.h().changed) return HEADER_LEAVE;
-        return ui::ask_yes_no(REALLY_LEAVE, 'N') == 'J' ? HEADER_LEAVE : HEADER_TO_LINES;
-      default: break;
+      default:
+        if (std::optional<int> command = common_header_key(sc, r, HEADER_FIELDS, HELP_HEADER_FIELDS)) return *command;
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "documents/order_delete.h"
-#include "documents/order_search.h"
+#include "documents/number_field.h"
 #include "platform/cp437.h"
 #include "slots/aufdat.h"
 #include "store/dictionary.h"
@@ -82,15 +82,7 @@ void delete_orders() {
   char number[6];
   std::memset(number, ' ', sizeof number);
   for (;;) {
-    ui::FieldSpec f;
-    f.data = number;
-    f.row = NUMBER_ROW;
-    f.column = VALUE_COL;
-    f.type = ui::FIELD_UPPER;
-    f.width = 6;
-    ui::set_colours(0, 3);
-    int r = ui::edit_field(f);
-    ui::set_colours(0, 7);
+    int r = documents::edit_number_field(number, NUMBER_ROW, VALUE_COL);
     if (r == ui::EDIT_ESC) return;
     if (r == ui::EDIT_HELP) {
       (void)ui::show_help(HELP_DELETE_ORDER);
@@ -98,12 +90,8 @@ void delete_orders() {
     }
     bool found = false;
     if (r == ui::EDIT_F7) {
-      found = documents::search_order() == 0;
-      if (found) std::memcpy(number, store::field_ptr(F_AUFDAT, A::AUFTRAGSNR), sizeof number);
-      ui::set_colours(0, 3);
-      ui::set_cursor(NUMBER_ROW, VALUE_COL);
-      ui::write_text_n(number, 6);
-      ui::set_colours(0, 7);
+      found = documents::choose_order_number(number);
+      documents::show_number_field(number, NUMBER_ROW, VALUE_COL);
     } else if (r == ui::EDIT_ENTER || r == ui::EDIT_F1) {
       found = number[0] > ' ' && read_order(number) == 0;
     }
@@ -115,10 +103,7 @@ void delete_orders() {
       if (rc == 0) std::memset(number, ' ', sizeof number);
     }
     show_order(false);
-    ui::set_colours(0, 3);
-    ui::set_cursor(NUMBER_ROW, VALUE_COL);
-    ui::write_text_n(number, 6);
-    ui::set_colours(0, 7);
+    documents::show_number_field(number, NUMBER_ROW, VALUE_COL);
   }
 }
 

@@ -95,13 +95,8 @@ bool select_planner(OrderHeader& h, int kind) {
   bool found = number[0] > ' ' && read_customer(number) == 0;
   draw_planner(number, found);
   for (;;) {
-    ui::FieldSpec f;
-    f.data = number;
-    f.row = 0;
-    f.column = 14;
-    f.type = ui::FIELD_UPPER;
+    ui::FieldSpec f = ui::field_spec_at(number, 0, 14, ui::FIELD_UPPER, 5);
     f.mode = 7;
-    f.width = 5;
     ui::set_colours(0, 3);
     const FieldSnapshot before(f);
     int r = ui::edit_field(f);

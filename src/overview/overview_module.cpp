@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "calc/order_calculation.h"
-#include "documents/order_search.h"
+#include "documents/number_field.h"
 #include "documents/order_store.h"
 #include "overview/overview_figures.h"
 #include "platform/keyboard.h"
@@ -129,12 +129,7 @@ void order_overview() {
   std::memcpy(number, store::field_ptr(store::F_APARAMS, slots::aparams::AUFTRAGSNR), 6);
   show_entry_screen(number);
   for (;;) {
-    ui::FieldSpec input;
-    input.data = number;
-    input.row = NUMBER_ROW;
-    input.column = NUMBER_COL;
-    input.type = ui::FIELD_UPPER;
-    input.width = 6;
+    ui::FieldSpec input = documents::number_field_input(number, NUMBER_ROW, NUMBER_COL);
     ui::set_cursor_size(7);
     const int r = ui::edit_field(input);
     bool typed = input.entered != 0;
@@ -143,10 +138,7 @@ void order_overview() {
       case ui::EDIT_F9: tools::special_functions_menu(); continue;
       case ui::EDIT_HELP: (void)ui::show_help(NUMBER_HELP); continue;
       case ui::EDIT_F7:
-        if (documents::search_order() == 0) {
-          std::memcpy(number, store::field_ptr(store::F_AUFDAT, slots::aufdat::AUFTRAGSNR), 6);
-          typed = true;
-        }
+        if (documents::choose_order_number(number)) typed = true;
         show_entry_screen(number);
         break;
       default: break;

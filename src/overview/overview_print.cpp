@@ -24,6 +24,28 @@ void gains(const char* format, double qg, double qm, double mg, double mm) {
   print::print_formatted(print::currency_in(format).c_str(), qg, qm, mg, mm);
 }
 
+// One part of the figures (labour, material, all): cost and sales, the
+// gain and its margin under a rule, a double rule after it.
+struct Part {
+  const char* cost_format;
+  const char* sales_format;
+  const char* gain_format;
+  double OverviewColumn::*cost;
+  double OverviewColumn::*sales;
+  double OverviewColumn::*gain;
+  double OverviewColumn::*margin;
+};
+
+void print_part(const Part& p, const OverviewColumn& q, const OverviewColumn& m) {
+  amounts(p.cost_format, q.*p.cost, m.*p.cost);
+  amounts(p.sales_format, q.*p.sales, m.*p.sales);
+  print::print_spaces(5);
+  rule(SINGLE_RULE);
+  gains(p.gain_format, q.*p.gain, q.*p.margin, m.*p.gain, m.*p.margin);
+  print::print_spaces(5);
+  rule(DOUBLE_RULE);
+}
+
 }  // namespace
 
 void print_overview(const OverviewFigures& f, const calc::OrderHeader& h, const std::string& today) {
@@ -40,30 +62,21 @@ void print_overview(const OverviewFigures& f, const calc::OrderHeader& h, const 
   print::print_text("Gesamtsummen          lt. Angebot                  lt. Aufmass         \n");
   print::print_spaces(5);
   rule(DOUBLE_RULE);
-  amounts("Lohn - Kosten        %9.2f DM                %9.2f DM         \n", q.labour_cost, m.labour_cost);
-  amounts("Lohn - Verkauf       %9.2f DM                %9.2f DM         \n", q.labour_sales, m.labour_sales);
-  print::print_spaces(5);
-  rule(SINGLE_RULE);
-  gains("Lohn Gewinn          %9.2f DM    %6.2f %%    %9.2f DM   %6.2f %%\n", q.labour_gain, q.labour_margin,
-        m.labour_gain, m.labour_margin);
-  print::print_spaces(5);
-  rule(DOUBLE_RULE);
-  amounts("Material - Kosten    %9.2f DM                %9.2f DM         \n", q.material_cost, m.material_cost);
-  amounts("Material - Verkauf   %9.2f DM                %9.2f DM         \n", q.material_sales, m.material_sales);
-  print::print_spaces(5);
-  rule(SINGLE_RULE);
-  gains("Material - Gewinn    %9.2f DM    %6.2f %%    %9.2f DM   %6.2f %%\n", q.material_gain, q.material_margin,
-        m.material_gain, m.material_margin);
-  print::print_spaces(5);
-  rule(DOUBLE_RULE);
-  amounts("Gesamt - Kosten      %9.2f DM                %9.2f DM         \n", q.total_cost, m.total_cost);
-  amounts("Gesamt - Verkauf     %9.2f DM                %9.2f DM         \n", q.total_sales, m.total_sales);
-  print::print_spaces(5);
-  rule(SINGLE_RULE);
-  gains("Gesamt - Gewinn      %9.2f DM    %6.2f %%    %9.2f DM   %6.2f %%\n", q.total_gain, q.total_margin,
-        m.total_gain, m.total_margin);
-  print::print_spaces(5);
-  rule(DOUBLE_RULE);
+  const Part parts[] = {
+      {"Lohn - Kosten        %9.2f DM                %9.2f DM         \n",
+       "Lohn - Verkauf       %9.2f DM                %9.2f DM         \n",
+       "Lohn Gewinn          %9.2f DM    %6.2f %%    %9.2f DM   %6.2f %%\n", &OverviewColumn::labour_cost,
+       &OverviewColumn::labour_sales, &OverviewColumn::labour_gain, &OverviewColumn::labour_margin},
+      {"Material - Kosten    %9.2f DM                %9.2f DM         \n",
+       "Material - Verkauf   %9.2f DM                %9.2f DM         \n",
+       "Material - Gewinn    %9.2f DM    %6.2f %%    %9.2f DM   %6.2f %%\n", &OverviewColumn::material_cost,
+       &OverviewColumn::material_sales, &OverviewColumn::material_gain, &OverviewColumn::material_margin},
+      {"Gesamt - Kosten      %9.2f DM                %9.2f DM         \n",
+       "Gesamt - Verkauf     %9.2f DM                %9.2f DM         \n",
+       "Gesamt - Gewinn      %9.2f DM    %6.2f %%    %9.2f DM   %6.2f %%\n", &OverviewColumn::total_cost,
+       &OverviewColumn::total_sales, &OverviewColumn::total_gain, &OverviewColumn::total_margin},
+  };
+  for (const Part& p : parts) print_part(p, q, m);
   amounts("Deckungsbeiträge        %6.2f                      %6.2f           "_cp, q.contribution_per_minute,
           m.contribution_per_minute);
   print::print_text("\n");

@@ -262,16 +262,6 @@ bool store_entry(Entry& e) {
   return true;
 }
 
-// F9: the special functions may read receivables and customers; what the
-// entry holds is kept.
-void special_functions() {
-  std::vector<uint8_t> record(store::record_of(F_AREBU), store::record_of(F_AREBU) + store::WORK_RECORD_SIZE);
-  std::vector<uint8_t> before(store::before_image(F_AREBU), store::before_image(F_AREBU) + store::WORK_RECORD_SIZE);
-  tools::special_functions_menu(5);
-  std::memcpy(store::record_of(F_AREBU), record.data(), record.size());
-  std::memcpy(store::before_image(F_AREBU), before.data(), before.size());
-}
-
 bool really_leave() { return ui::ask_yes_no("wirklich beenden (J/N) : ", 0) == 'J'; }
 
 constexpr int STAY = -1;  // the step is set already; no key to handle
@@ -369,7 +359,7 @@ void enter_payments(int) {
         ui::show_help(FIELDS[e.step].help);
         break;
       case ui::EDIT_F9:
-        special_functions();
+        tools::special_functions_keeping(F_AREBU);  // the tools may read receivables
         break;
       default:
         break;

@@ -60,13 +60,9 @@ int customer_search_dialog() {
   int field = 0;
   for (;;) {
     const SearchField& f = FIELDS[field];
-    ui::FieldSpec field_input;
-    field_input.data = store::field_ptr(F_AKUNDEN, f.slot);
-    field_input.row = int16_t(f.row);
-    field_input.column = FIELD_COL;
-    field_input.type = int16_t(f.type);
+    ui::FieldSpec field_input =
+        ui::field_spec_at(store::field_ptr(F_AKUNDEN, f.slot), f.row, FIELD_COL, f.type, f.width);
     field_input.mode = int16_t(f.mode);
-    field_input.width = int16_t(f.width);
     ui::set_colours(0, 7);
     int r = ui::edit_field(field_input);
     if (r == ui::EDIT_ESC) break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/tools.h"
+#include "tools/working_record.h"
 #include "ui/global_keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -49,6 +50,11 @@ void special_functions_menu(int items) {
   // screen of the caller.
   ui::close_window();
   (void)run_special_function(choice);  // another choice: the menu was left
+}
+
+void special_functions_keeping(int file) {
+  KeepWorkingRecord keep(file);
+  special_functions_menu(5);
 }
 
 bool run_special_function(int choice) {

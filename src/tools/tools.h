@@ -12,6 +12,10 @@ void init_special_functions();
 // The "Sonderfunktionen" popup; `items` 4 leaves out the customer
 // information (the text editor of a customer note offers only four).
 void special_functions_menu(int items = 5);
+// That menu with all items over an entry screen that holds a record of
+// `file`: what a tool reads into the file's working record and its
+// before-image is undone afterwards.
+void special_functions_keeping(int file);
 // Items 1 to 5 of that menu, for the menus that begin with them and add
 // their own: runs the function of `choice`; false for any other choice.
 bool run_special_function(int choice);

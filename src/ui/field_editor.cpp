@@ -331,6 +331,17 @@ void show_bytes(int row, int column, const uint8_t* bytes, int n) {
 }
 }  // namespace field
 
+FieldSpec field_spec_at(void* data, int row, int column, int type, int width, int decimals) {
+  FieldSpec f;
+  f.data = data;
+  f.row = int16_t(row);
+  f.column = int16_t(column);
+  f.type = int16_t(type);
+  f.width = int16_t(width);
+  f.decimals = int16_t(decimals);
+  return f;
+}
+
 int edit_field(FieldSpec& field_input) {
   Editor e{field_input, static_cast<uint8_t*>(field_input.data), field_input.width < 0 ? 0 : field_input.width};
   field_input.entered = 0;

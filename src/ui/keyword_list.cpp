@@ -123,32 +123,12 @@ struct KeywordList {
     }
     Row fresh;
     if (list::load_row(r, pos, key, key_length, record, fresh) != 0) return false;
-    win.highlight(current, false);
-    if (down) {
-      if (count < KEYWORD_ROWS) {
-        rows[count++] = fresh;
-      } else {
-        std::memmove(&rows[0], &rows[1], sizeof(Row) * size_t(count - 1));
-        rows[count - 1] = fresh;
-        scroll_window_up(list::FIRST_ROW, list::FIRST_ROW + count - 1, 1);
-      }
-      current = count - 1;
-    } else {
-      if (count < KEYWORD_ROWS) ++count;
-      std::memmove(&rows[1], &rows[0], sizeof(Row) * size_t(count - 1));
-      rows[0] = fresh;
-      scroll_window_down(list::FIRST_ROW, list::FIRST_ROW + count - 1, 1);
-      current = 0;
-    }
-    win.show_row(current, rows[current]);
-    win.highlight(current, true);
+    win.scroll_in(rows, count, current, KEYWORD_ROWS, fresh, down);
     return true;
   }
 
   bool move(int to) {
-    win.highlight(current, false);
-    current = to;
-    win.highlight(current, true);
+    win.move_highlight(current, to);
     return true;
   }
 

@@ -173,6 +173,34 @@ void ListWindow::highlight(int i, bool on) {
   else paint_attributes(ColourScheme::LIST_FG, ColourScheme::LIST_BG, width - 1);
 }
 
+void ListWindow::move_highlight(int& current, int to) {
+  highlight(current, false);
+  current = to;
+  highlight(current, true);
+}
+
+void ListWindow::scroll_in(Row* rows, int& count, int& current, int capacity, const Row& fresh, bool down) {
+  highlight(current, false);
+  if (down) {
+    if (count < capacity) {
+      rows[count++] = fresh;
+    } else {
+      std::memmove(&rows[0], &rows[1], sizeof(Row) * size_t(count - 1));
+      rows[count - 1] = fresh;
+      scroll_window_up(FIRST_ROW, FIRST_ROW + count - 1, 1);
+    }
+    current = count - 1;
+  } else {
+    if (count < capacity) ++count;
+    std::memmove(&rows[1], &rows[0], sizeof(Row) * size_t(count - 1));
+    rows[0] = fresh;
+    scroll_window_down(FIRST_ROW, FIRST_ROW + count - 1, 1);
+    current = 0;
+  }
+  show_row(current, rows[current]);
+  highlight(current, true);
+}
+
 void ListWindow::message(const char* text) {
   set_cursor(MESSAGE_ROW, 0);
   repeat_char(' ', width - 1);

@@ -57,6 +57,13 @@ struct ListWindow {
   void message(const char* text);  // row 1, background 15
   void clear_message();
   void show_counter(long count, const uint8_t* key);  // keyword walk
+
+  // The highlight from row `current` to row `to`, which becomes current.
+  void move_highlight(int& current, int to);
+  // A row fresh from the index scrolled in below the `count` rows shown
+  // (`down`) or above them, the window scrolling once `capacity` rows are
+  // full; it becomes the current row, highlighted.
+  void scroll_in(Row* rows, int& count, int& current, int capacity, const Row& fresh, bool down);
 };
 
 // The description of a record as the request's fields make it.

@@ -153,33 +153,11 @@ struct SelectionList {
     long pos = down ? walk.next(edge.key, key) : walk.previous(edge.key, key);
     Row fresh;
     if (pos <= 0 || list::load_row(r, pos, key, walk.key_length, record, fresh) != 0) return false;
-    win.highlight(current, false);
-    if (down) {
-      if (count < win.rows_per_page) {
-        rows[count++] = fresh;
-      } else {
-        std::memmove(&rows[0], &rows[1], sizeof(Row) * size_t(count - 1));
-        rows[count - 1] = fresh;
-        scroll_window_up(list::FIRST_ROW, list::FIRST_ROW + count - 1, 1);
-      }
-      current = count - 1;
-    } else {
-      if (count < win.rows_per_page) ++count;
-      std::memmove(&rows[1], &rows[0], sizeof(Row) * size_t(count - 1));
-      rows[0] = fresh;
-      scroll_window_down(list::FIRST_ROW, list::FIRST_ROW + count - 1, 1);
-      current = 0;
-    }
-    win.show_row(current, rows[current]);
-    win.highlight(current, true);
+    win.scroll_in(rows, count, current, win.rows_per_page, fresh, down);
     return true;
   }
 
-  void move_highlight(int to) {
-    win.highlight(current, false);
-    current = to;
-    win.highlight(current, true);
-  }
+  void move_highlight(int to) { win.move_highlight(current, to); }
 
   // Steps until `limit` is reached or the list ends; the end shows the
   // message. `interruptible`: a key press of ESC stops the run.

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "calc/money.h"
-#include "invoicing/working_record.h"
 #include "platform/cp437.h"
 #include "print/amounts.h"
 #include "print/page_model.h"
@@ -22,6 +21,7 @@
 #include "store/file_table.h"
 #include "store/keyed_store.h"
 #include "store/record_access.h"
+#include "tools/working_record.h"
 #include "ui/messages.h"
 #include "work_papers/paper_frame.h"
 #include "work_papers/work_papers.h"
@@ -32,7 +32,7 @@ namespace {
 
 namespace AR = slots::aartikel;
 namespace J = slots::ajumbo;
-using invoicing::KeepWorkingRecord;
+using tools::KeepWorkingRecord;
 using store::F_AARTIKEL;
 using store::F_AJUMBO;
 using store::F_ALIEFER;

@@ -1,13 +1,13 @@
 #pragma once
 // Keeps a file's working record (and its before-image) across a piece of
-// bookkeeping that reads other records of that file through it.
+// bookkeeping or a tool that reads other records of that file through it.
 #include <cstdint>
 #include <cstring>
 
 #include "store/dictionary.h"
 #include "store/record_access.h"
 
-namespace invoicing {
+namespace tools {
 
 class KeepWorkingRecord {
  public:
@@ -28,4 +28,4 @@ class KeepWorkingRecord {
   uint8_t before_[store::WORK_RECORD_SIZE];
 };
 
-}  // namespace invoicing
+}  // namespace tools
