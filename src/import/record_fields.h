@@ -62,4 +62,28 @@ std::optional<double> column_number(std::string_view line, size_t offset, size_t
 // value is percent.
 double multiplier_factor(double v);
 
+// A discount of a price block by its kind letter: '0' names a discount
+// group (`group`, folded here; an empty one is no discount), '1' to '3'
+// are percent, multiplier and surcharge, whose number `value(kind)` reads
+// in the layout's scale. Blank: no discount.
+template <typename Value>
+void add_discount(char kind, std::string_view group, Value value, PriceBlock& b, FieldCheck& check) {
+  if (kind == ' ') return;
+  if (kind < '0' || kind > '3') {
+    check.fail(ErrorCode::BadCode, "Rabattart");
+    return;
+  }
+  Discount d;
+  d.kind = DiscountKind(kind - '0');
+  if (kind == '0') {
+    d.group = folded_key(group);
+    if (!d.group.empty()) b.discounts.push_back(std::move(d));
+    return;
+  }
+  std::optional<double> v = value(kind);
+  if (!v) return;
+  d.value = kind == '2' ? multiplier_factor(*v) : *v;
+  b.discounts.push_back(std::move(d));
+}
+
 }  // namespace importer
