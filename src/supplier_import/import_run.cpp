@@ -27,8 +27,8 @@ uint64_t total_size(const std::vector<importer::ImportFile>& files) {
   return total;
 }
 
-// One file through its reader; `on_record` takes each record and returns
-// false to end the file there.
+// One file through its reader; `on_record` takes each record (and may
+// take over its parts) and returns false to end the file there.
 template <typename OnRecord>
 void read_file(const importer::ImportFile& file, importer::FileKind kind, const ImportOptions& options,
                ImportReport& report, ImportView& view, uint64_t done_before, uint64_t total, OnRecord on_record) {
@@ -100,7 +100,7 @@ ImportReport run_datanorm(const ImportOptions& options, ImportView& view) {
   auto read_one = [&](const importer::ImportFile& file, ImportTargets& targets, ImportReport& report, uint64_t done,
                       uint64_t total) {
     auto kind = file.role == importer::FileRole::LabourTimes ? importer::FileKind::Minutes : importer::FileKind::Datanorm;
-    read_file(file, kind, options, report, view, done, total, [&](const importer::Record& r) {
+    read_file(file, kind, options, report, view, done, total, [&](importer::Record& r) {
       // Articles, price lines and labour lines each start a unit: what came
       // before is whole, so the batch may be committed and the run stopped.
       if (r.kind == RecordKind::Article || r.kind == RecordKind::Withdrawal || r.kind == RecordKind::PriceChange ||
@@ -142,7 +142,7 @@ ImportReport run_zveh(const ImportOptions& options, ImportView& view) {
       pending.reset();
       lines.clear();
     };
-    read_file(file, importer::FileKind::Zveh, options, report, view, done, total, [&](const importer::Record& r) {
+    read_file(file, importer::FileKind::Zveh, options, report, view, done, total, [&](importer::Record& r) {
       switch (r.kind) {
         case RecordKind::ZvehArticle:
           flush();

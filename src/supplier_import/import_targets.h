@@ -36,8 +36,9 @@ class ImportTargets {
   void article(const importer::ArticleRecord& a);
   void supplement(const importer::SupplementRecord& b);
   void withdrawal(const importer::WithdrawalRecord& w);
-  void article_text(const importer::TextRecord& t);
-  void text_module(const importer::TextRecord& t);
+  // Their lines are taken over.
+  void article_text(importer::TextRecord& t);
+  void text_module(importer::TextRecord& t);
   void price_change(const importer::PriceChangeRecord& p);
   void product_group(const importer::ProductGroupRecord& g);
   void discount_group(const importer::DiscountGroupRecord& g);
@@ -54,6 +55,12 @@ class ImportTargets {
     importer::Action action = importer::Action::None;
     std::vector<importer::TextLine> lines;
     bool active = false;
+    void start(const importer::TextRecord& t) {
+      key = t.key;
+      action = t.action;
+      lines.clear();
+      active = true;
+    }
   };
 
   bool read_article(const std::string& number);
@@ -82,7 +89,8 @@ class ImportTargets {
   int articles_in_batch_ = 0;
   uint64_t writes_in_batch_ = 0;
   bool batch_open_ = false;
-  std::unordered_map<std::string, std::optional<std::vector<uint8_t>>> discount_groups_;
+  // By the four bytes of the group code.
+  std::unordered_map<uint32_t, std::optional<std::vector<uint8_t>>> discount_groups_;
   std::unordered_map<std::string, bool> product_groups_;
   // Long-text numbers named by articles whose text was not found yet, and
   // the texts written last (a text usually stands next to its article).
@@ -91,6 +99,7 @@ class ImportTargets {
   std::unordered_set<std::string> texts_waiting_;
   std::deque<std::string> recent_texts_;
   std::unordered_set<std::string> recent_set_;
+  std::string text_bytes_;  // the record of the text being stored
 };
 
 }  // namespace supplier_import
