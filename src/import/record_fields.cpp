@@ -33,16 +33,15 @@ std::string folded_key(std::string_view s) {
 
 void split_fields(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
-  size_t start = 0;
-  for (;;) {
-    size_t semi = line.find(';', start);
-    if (semi == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return;
-    }
-    fields.push_back(line.substr(start, semi - start));
-    start = semi + 1;
+  // Fields are short: one pass over the characters beats a search per field.
+  const char* start = line.data();
+  const char* end = start + line.size();
+  for (const char* p = start; p != end; ++p) {
+    if (*p != ';') continue;
+    fields.emplace_back(start, size_t(p - start));
+    start = p + 1;
   }
+  fields.emplace_back(start, size_t(end - start));
 }
 
 NumberResult parse_number(std::string_view s, int decimals, double& value, bool explicit_point) {

@@ -124,12 +124,14 @@ int bind_dictionary(int file_slot, std::string_view bytes) {
   for (const FieldDescriptor& f : d.fields) top = std::max(top, int(f.slot));
   d.slot_ptr.assign(size_t(top + 1), nullptr);
   d.slot_descriptor.assign(size_t(top + 1), -1);
+  d.slot_size.assign(size_t(top + 1), 0);
   uint8_t* base = w.record[file_slot];
   for (size_t i = 0; i < d.fields.size(); ++i) {
     const FieldDescriptor& f = d.fields[i];
     // A slot given twice is bound to its last descriptor.
     d.slot_ptr[size_t(f.slot)] = base + f.offset;
     d.slot_descriptor[size_t(f.slot)] = int(i);
+    d.slot_size[size_t(f.slot)] = field_storage_size(f.type, f.length);
     if (f.key_slot > 0) d.key_fields[f.key_slot].push_back(KeyField{base + f.offset, f.length, f.type});
   }
   plan_clearing(d);

@@ -44,6 +44,7 @@ struct FileDictionary {
   std::vector<FieldDescriptor> fields;  // in file order
   std::vector<uint8_t*> slot_ptr;       // by field slot; nullptr when undefined
   std::vector<int> slot_descriptor;     // by field slot: index into fields, -1
+  std::vector<int> slot_size;           // by field slot: bytes of its field, 0
   std::vector<KeyField> key_fields[6];  // by key slot 1..5
   // What clearing a record writes, worked out at binding: every field's
   // bytes (blanks, zeros for numbers; a later field over an earlier one)

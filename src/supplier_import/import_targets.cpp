@@ -63,7 +63,8 @@ std::string StoredArticle::text2() const { return store::get_trimmed(A, art::TEX
 double StoredArticle::net() const { return store::get_double(A, art::EK_NETTO); }
 
 ImportTargets::ImportTargets(const ImportOptions& options, ImportReport& report, ImportView& view)
-    : options_(options), report_(report), view_(view), supplier_(padded(options.supplier, 5)) {
+    : options_(options), report_(report), view_(view), supplier_(padded(options.supplier, 5)),
+      recent_texts_(RECENT_TEXTS) {
   if (options_.batch_articles < 1) options_.batch_articles = 1;
   batch_open_ = store::begin_batch() == 0;
 }
@@ -168,8 +169,11 @@ void ImportTargets::apply_article_fields(const importer::ArticleRecord& a) {
 }
 
 const uint8_t* ImportTargets::discount_group_image(std::string_view code) {
-  // Asked for three times an article: looked up by its key bytes alone.
+  // Asked for three times an article, mostly for the same few groups:
+  // those asked for last answer first, by the key bytes alone.
   const uint32_t key = group_code(code);
+  GroupHit& hit = group_hits_[(key * 2654435761u) >> (32 - GROUP_HIT_BITS)];
+  if (hit.known && hit.code == key) return hit.image;
   auto it = discount_groups_.find(key);
   if (it == discount_groups_.end()) {
     std::vector<uint8_t> image(store::WORK_RECORD_SIZE);
@@ -180,7 +184,8 @@ const uint8_t* ImportTargets::discount_group_image(std::string_view code) {
                                    image.data());
     it = discount_groups_.emplace(key, rc == 0 ? std::optional(std::move(image)) : std::nullopt).first;
   }
-  return it->second ? it->second->data() : nullptr;
+  hit = {key, it->second ? it->second->data() : nullptr, true};
+  return hit.image;
 }
 
 bool ImportTargets::product_group_on_file(const std::string& code) {
@@ -404,14 +409,8 @@ void ImportTargets::flush_text_module() {
   if (has_inserts(c.lines)) c.lines = resolve_inserts(c.lines);
   store_text(store::F_ARTTEXT, supplier_ + padded(c.key, 8), c.lines);
   ++report_.text_modules;
-  pending_texts_.erase(c.key);
-  if (recent_set_.insert(c.key).second) {
-    recent_texts_.push_back(c.key);
-    if (recent_texts_.size() > RECENT_TEXTS) {
-      recent_set_.erase(recent_texts_.front());
-      recent_texts_.pop_front();
-    }
-  }
+  if (!pending_texts_.empty()) pending_texts_.erase(c.key);
+  recent_texts_.add(c.key);
   view_.text_module(c.key);
   c.lines.clear();
 }
@@ -485,7 +484,7 @@ void ImportTargets::delete_text(int file, const std::string& key_bytes) {
 }
 
 void ImportTargets::note_text_reference(const std::string& number) {
-  if (recent_set_.count(number) || pending_texts_.count(number)) return;
+  if (recent_texts_.contains(number) || (!pending_texts_.empty() && pending_texts_.count(number))) return;
   uint8_t key[store::KEY_BUFFER_SIZE] = {};
   uint8_t scratch[store::WORK_RECORD_SIZE];
   std::string key_bytes = supplier_ + padded(number, 8);
@@ -535,6 +534,7 @@ void ImportTargets::discount_group(const importer::DiscountGroupRecord& g) {
   if (g.name) store::set_text(F, rab::TEXT, *g.name);
   int rc = found ? store::rewrite_record(F, store::record_of(F)) : store::add_record(F, store::record_of(F));
   discount_groups_.erase(group_code(c));
+  group_hits_ = {};
   if (rc != 0) return write_failed(found ? "\x8E" "nderungs-Fehler" : "Neuanlage-Fehler");
   ++report_.discount_groups;
   ++writes_in_batch_;

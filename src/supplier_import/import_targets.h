@@ -3,8 +3,8 @@
 // product and discount groups, prices and labour times of one supplier,
 // written in batches whose commits fall only between articles, so that an
 // article and its texts are on file together or not at all.
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "import/import_records.h"
 #include "supplier_import/import_run.h"
+#include "supplier_import/recent_texts.h"
 
 namespace supplier_import {
 
@@ -91,14 +92,22 @@ class ImportTargets {
   bool batch_open_ = false;
   // By the four bytes of the group code.
   std::unordered_map<uint32_t, std::optional<std::vector<uint8_t>>> discount_groups_;
+  // In front of it, the images asked for last (they stay where the map
+  // keeps them until a group is stored anew).
+  static constexpr int GROUP_HIT_BITS = 6;
+  struct GroupHit {
+    uint32_t code = 0;
+    const uint8_t* image = nullptr;
+    bool known = false;
+  };
+  std::array<GroupHit, size_t(1) << GROUP_HIT_BITS> group_hits_{};
   std::unordered_map<std::string, bool> product_groups_;
   // Long-text numbers named by articles whose text was not found yet, and
   // the texts written last (a text usually stands next to its article).
   std::unordered_set<std::string> pending_texts_;
   // Article texts stored before their article came.
   std::unordered_set<std::string> texts_waiting_;
-  std::deque<std::string> recent_texts_;
-  std::unordered_set<std::string> recent_set_;
+  RecentTexts recent_texts_;
   std::string text_bytes_;  // the record of the text being stored
 };
 
