@@ -411,6 +411,7 @@ void ImportTargets::flush_text_module() {
   ++report_.text_modules;
   if (!pending_texts_.empty()) pending_texts_.erase(c.key);
   recent_texts_.add(c.key);
+  last_recent_ = c.key;
   view_.text_module(c.key);
   c.lines.clear();
 }
@@ -484,7 +485,9 @@ void ImportTargets::delete_text(int file, const std::string& key_bytes) {
 }
 
 void ImportTargets::note_text_reference(const std::string& number) {
-  if (recent_texts_.contains(number) || (!pending_texts_.empty() && pending_texts_.count(number))) return;
+  // Mostly the text stored just before its article.
+  if (number == last_recent_ || recent_texts_.contains(number)) return;
+  if (!pending_texts_.empty() && pending_texts_.count(number)) return;
   uint8_t key[store::KEY_BUFFER_SIZE] = {};
   uint8_t scratch[store::WORK_RECORD_SIZE];
   std::string key_bytes = supplier_ + padded(number, 8);

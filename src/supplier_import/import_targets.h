@@ -108,6 +108,7 @@ class ImportTargets {
   // Article texts stored before their article came.
   std::unordered_set<std::string> texts_waiting_;
   RecentTexts recent_texts_;
+  std::string last_recent_;  // the number added last, known to be there
   std::string text_bytes_;  // the record of the text being stored
 };
 

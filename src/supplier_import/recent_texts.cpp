@@ -7,19 +7,23 @@ namespace supplier_import {
 RecentTexts::RecentTexts(size_t capacity) : ring_(capacity < 1 ? 1 : capacity) {
   size_t n = 2;
   while (n < 2 * ring_.size()) n *= 2;  // at most half full: probes stay short
-  table_.assign(n, 0);
+  table_.assign(n, Entry{});
   mask_ = n - 1;
 }
 
-size_t RecentTexts::home(std::string_view number) const { return std::hash<std::string_view>{}(number) & mask_; }
+uint32_t RecentTexts::hash_of(std::string_view number) {
+  return uint32_t(std::hash<std::string_view>{}(number));
+}
 
-size_t RecentTexts::slot_of(std::string_view number) const {
-  size_t i = home(number);
-  while (table_[i] != 0 && ring_[table_[i] - 1] != number) i = (i + 1) & mask_;
+size_t RecentTexts::slot_of(std::string_view number, uint32_t hash) const {
+  size_t i = hash & mask_;
+  while (table_[i].index != 0 && (table_[i].hash != hash || ring_[table_[i].index - 1] != number)) i = (i + 1) & mask_;
   return i;
 }
 
-bool RecentTexts::contains(std::string_view number) const { return table_[slot_of(number)] != 0; }
+bool RecentTexts::contains(std::string_view number) const {
+  return table_[slot_of(number, hash_of(number))].index != 0;
+}
 
 // Entries after the freed slot move up where their probe would pass it,
 // so that every entry stays reachable from its home slot.
@@ -27,22 +31,30 @@ void RecentTexts::remove_slot(size_t slot) {
   size_t j = slot;
   for (;;) {
     j = (j + 1) & mask_;
-    if (table_[j] == 0) break;
-    size_t k = home(ring_[table_[j] - 1]);
+    if (table_[j].index == 0) break;
+    size_t k = table_[j].hash & mask_;
     bool stays = slot <= j ? (slot < k && k <= j) : (slot < k || k <= j);
     if (stays) continue;
     table_[slot] = table_[j];
     slot = j;
   }
-  table_[slot] = 0;
+  table_[slot] = Entry{};
 }
 
 void RecentTexts::add(std::string_view number) {
-  if (contains(number)) return;
-  if (count_ == ring_.size()) remove_slot(slot_of(ring_[next_]));  // the oldest goes
-  else ++count_;
+  const uint32_t hash = hash_of(number);
+  size_t slot = slot_of(number, hash);
+  if (table_[slot].index != 0) return;
+  if (count_ == ring_.size()) {
+    // The oldest goes; entries may move into the slot found.
+    const std::string& oldest = ring_[next_];
+    remove_slot(slot_of(oldest, hash_of(oldest)));
+    slot = slot_of(number, hash);
+  } else {
+    ++count_;
+  }
   ring_[next_].assign(number);
-  table_[slot_of(number)] = uint32_t(next_ + 1);
+  table_[slot] = Entry{uint32_t(next_ + 1), hash};
   next_ = (next_ + 1) % ring_.size();
 }
 

@@ -18,14 +18,18 @@ class RecentTexts {
   [[nodiscard]] bool contains(std::string_view number) const;
 
  private:
-  [[nodiscard]] size_t home(std::string_view number) const;
-  [[nodiscard]] size_t slot_of(std::string_view number) const;  // its slot, or the free one it would take
+  struct Entry {
+    uint32_t index = 0;  // ring index + 1, 0 for a free slot
+    uint32_t hash = 0;   // of the number: probes and moves need not read it
+  };
+  [[nodiscard]] static uint32_t hash_of(std::string_view number);
+  // The number's slot, or the free one it would take.
+  [[nodiscard]] size_t slot_of(std::string_view number, uint32_t hash) const;
   void remove_slot(size_t slot);
 
   std::vector<std::string> ring_;  // by age; once full, next_ is the oldest
   size_t next_ = 0, count_ = 0;
-  // Open addressing with linear probing: ring index + 1, 0 for free.
-  std::vector<uint32_t> table_;
+  std::vector<Entry> table_;  // open addressing with linear probing
   size_t mask_ = 0;
 };
 
