@@ -155,7 +155,7 @@ bool is_digits(std::string_view s) {
 
 bool read_text_module_v4(const Fields& f, TextRecord& t, FieldCheck& check) {
   t.action = text_action(f.letter(1));
-  t.key = std::string(trim(f[2]));
+  t.key.assign(trim(f[2]));
   if (t.key.empty()) check.fail(ErrorCode::MissingKey, "Textnummer");
   char flag = f.letter(4);
   if (is_digits(f[3]) && (flag == 'F' || flag == 'T' || flag == 'E')) {
@@ -178,7 +178,7 @@ bool read_text_module_v4(const Fields& f, TextRecord& t, FieldCheck& check) {
 bool read_text_module_v5(const Fields& f, TextRecord& t, FieldCheck& check) {
   check_count(f, 6, check);
   t.action = text_action(f.letter(1));
-  t.key = std::string(trim(f[2]));
+  t.key.assign(trim(f[2]));
   if (t.key.empty()) check.fail(ErrorCode::MissingKey, "Textnummer");
   int block = whole(f, 3, check, "Blocknummer").value_or(0);
   int line = whole(f, 4, check, "Zeilennummer").value_or(0);
