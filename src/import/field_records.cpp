@@ -155,7 +155,7 @@ bool is_digits(std::string_view s) {
 
 bool read_text_module_v4(const Fields& f, TextRecord& t, FieldCheck& check) {
   t.action = text_action(f.letter(1));
-  t.key = std::string(trim(f[2]));
+  t.key.assign(trim(f[2]));
   if (t.key.empty()) check.fail(ErrorCode::MissingKey, "Textnummer");
   char flag = f.letter(4);
   if (is_digits(f[3]) && (flag == 'F' || flag == 'T' || flag == 'E')) {
@@ -178,7 +178,7 @@ bool read_text_module_v4(const Fields& f, TextRecord& t, FieldCheck& check) {
 bool read_text_module_v5(const Fields& f, TextRecord& t, FieldCheck& check) {
   check_count(f, 6, check);
   t.action = text_action(f.letter(1));
-  t.key = std::string(trim(f[2]));
+  t.key.assign(trim(f[2]));
   if (t.key.empty()) check.fail(ErrorCode::MissingKey, "Textnummer");
   int block = whole(f, 3, check, "Blocknummer").value_or(0);
   int line = whole(f, 4, check, "Zeilennummer").value_or(0);
@@ -192,25 +192,10 @@ bool read_text_module_v5(const Fields& f, TextRecord& t, FieldCheck& check) {
 }
 
 void discount(const Fields& f, size_t at, PriceBlock& b, FieldCheck& check) {
-  char kind = f.letter(at);
-  if (kind == ' ') return;
-  if (kind < '0' || kind > '3') {
-    check.fail(ErrorCode::BadCode, "Rabattart");
-    return;
-  }
-  Discount d;
-  d.kind = DiscountKind(kind - '0');
-  if (kind == '0') {
-    d.group = optional_key(f[at + 1]);
-    if (!d.group.empty()) b.discounts.push_back(d);
-    return;
-  }
   // Percent in hundredths, multiplier in thousandths, surcharge in whole
   // percent.
-  auto v = number(f, at + 1, kind == '1' ? 2 : kind == '2' ? 3 : 0, check, "Rabattwert");
-  if (!v) return;
-  d.value = kind == '2' ? multiplier_factor(*v) : *v;
-  b.discounts.push_back(d);
+  auto value = [&](char kind) { return number(f, at + 1, kind == '1' ? 2 : kind == '2' ? 3 : 0, check, "Rabattwert"); };
+  add_discount(f.letter(at), trim(f[at + 1]), value, b, check);
 }
 
 bool read_price_change(const Fields& f, PriceChangeRecord& p, FieldCheck& check) {

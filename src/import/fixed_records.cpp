@@ -127,24 +127,8 @@ bool read_discount_group(std::string_view line, DiscountGroupRecord& g, FieldChe
 // percent in hundredths, "2" a multiplier and "3" a surcharge, both in
 // tenths.
 void block_discount(std::string_view block, size_t at, PriceBlock& p, FieldCheck& check) {
-  char kind = column_char(block, at);
-  if (kind == ' ') return;
-  if (kind < '0' || kind > '3') {
-    check.fail(ErrorCode::BadCode, "Rabattart");
-    return;
-  }
-  Discount d;
-  d.kind = DiscountKind(kind - '0');
-  if (kind == '0') {
-    d.group = folded_key(column(block, at + 1, 4));
-    if (d.group.empty()) return;
-    p.discounts.push_back(d);
-    return;
-  }
-  auto v = column_number(block, at + 1, 4, kind == '1' ? 2 : 1, check, "Rabattwert");
-  if (!v) return;
-  d.value = kind == '2' ? multiplier_factor(*v) : *v;
-  p.discounts.push_back(d);
+  auto value = [&](char kind) { return column_number(block, at + 1, 4, kind == '1' ? 2 : 1, check, "Rabattwert"); };
+  add_discount(column_char(block, at), column(block, at + 1, 4), value, p, check);
 }
 
 bool read_price_change(std::string_view line, PriceChangeRecord& p, FieldCheck& check) {

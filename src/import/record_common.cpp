@@ -7,24 +7,35 @@
 namespace importer {
 
 void clear_record(Record& r) {
-  // Keeps the members' capacity: the reader reuses one record per file.
+  // Only the member of the kind read last can hold anything (a parser
+  // fills no other), so only that one is emptied. The members keep their
+  // capacity where they can: the reader reuses one record per file.
+  switch (r.kind) {
+    case RecordKind::Header: r.header = {}; break;
+    case RecordKind::Article: r.article = {}; break;
+    case RecordKind::Supplement: r.supplement = {}; break;
+    case RecordKind::Withdrawal: r.withdrawal = {}; break;
+    case RecordKind::TextModule:
+    case RecordKind::ArticleText:
+    case RecordKind::ZvehText:
+      r.text.action = Action::None;
+      r.text.key.clear();
+      r.text.lines.clear();
+      break;
+    case RecordKind::PriceChange:
+      r.price_change.action = Action::None;
+      r.price_change.blocks.clear();
+      break;
+    case RecordKind::ProductGroup: r.product_group = {}; break;
+    case RecordKind::DiscountGroup: r.discount_group = {}; break;
+    case RecordKind::LabourTimes: r.labour_times.entries.clear(); break;
+    case RecordKind::ZvehArticle: r.zveh_article = {}; break;
+    case RecordKind::Skipped: break;
+  }
   r.kind = RecordKind::Skipped;
   r.line = 0;
   r.letter = ' ';
   r.cut = false;
-  r.header = {};
-  r.article = {};
-  r.supplement = {};
-  r.withdrawal = {};
-  r.text.action = Action::None;
-  r.text.key.clear();
-  r.text.lines.clear();
-  r.price_change.action = Action::None;
-  r.price_change.blocks.clear();
-  r.product_group = {};
-  r.discount_group = {};
-  r.labour_times.entries.clear();
-  r.zveh_article = {};
 }
 
 bool article_action(char c, Action& action) {

@@ -13,17 +13,6 @@ bool column_present(std::string_view line, size_t offset) {
   return offset < line.size() && uint8_t(line[offset]) > 31;
 }
 
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view trim(std::string_view s) {
-  s = trim_right(s);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
-
 std::string folded_key(std::string_view s) {
   s = trim_right(s);
   std::string out(s);
@@ -33,16 +22,15 @@ std::string folded_key(std::string_view s) {
 
 void split_fields(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
-  size_t start = 0;
-  for (;;) {
-    size_t semi = line.find(';', start);
-    if (semi == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return;
-    }
-    fields.push_back(line.substr(start, semi - start));
-    start = semi + 1;
+  // Fields are short: one pass over the characters beats a search per field.
+  const char* start = line.data();
+  const char* end = start + line.size();
+  for (const char* p = start; p != end; ++p) {
+    if (*p != ';') continue;
+    fields.emplace_back(start, size_t(p - start));
+    start = p + 1;
   }
+  fields.emplace_back(start, size_t(end - start));
 }
 
 NumberResult parse_number(std::string_view s, int decimals, double& value, bool explicit_point) {
@@ -90,16 +78,6 @@ std::optional<std::string> field_text(std::string_view field) {
   std::string_view t = trim_right(field);
   if (t.empty()) return std::nullopt;
   return std::string(t);
-}
-
-std::optional<double> checked_number(NumberResult r, double v, FieldCheck& check, const char* field) {
-  switch (r) {
-    case NumberResult::Absent: return std::nullopt;
-    case NumberResult::Bad: check.fail(ErrorCode::NotNumeric, field); return std::nullopt;
-    case NumberResult::TooLarge: check.fail(ErrorCode::OutOfRange, field); return std::nullopt;
-    case NumberResult::Ok: break;
-  }
-  return v;
 }
 
 std::optional<double> column_number(std::string_view line, size_t offset, size_t width, int decimals,

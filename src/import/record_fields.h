@@ -18,8 +18,16 @@ std::string_view column(std::string_view line, size_t offset, size_t width);
 // character above 31.
 bool column_present(std::string_view line, size_t offset);
 
-std::string_view trim_right(std::string_view s);
-std::string_view trim(std::string_view s);
+// Inline: asked for every field of every record.
+inline std::string_view trim_right(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+inline std::string_view trim(std::string_view s) {
+  s = trim_right(s);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
 // Capitals in code page 437 (a-z, ä ö ü), trailing blanks cut.
 std::string folded_key(std::string_view s);
 
@@ -53,7 +61,15 @@ std::optional<std::string> field_text(std::string_view field);
 
 // The number a parse gave, nothing when absent; a bad or too large one
 // fails the record.
-std::optional<double> checked_number(NumberResult r, double v, FieldCheck& check, const char* field);
+inline std::optional<double> checked_number(NumberResult r, double v, FieldCheck& check, const char* field) {
+  switch (r) {
+    case NumberResult::Absent: return std::nullopt;
+    case NumberResult::Bad: check.fail(ErrorCode::NotNumeric, field); return std::nullopt;
+    case NumberResult::TooLarge: check.fail(ErrorCode::OutOfRange, field); return std::nullopt;
+    case NumberResult::Ok: break;
+  }
+  return v;
+}
 // A number of a fixed column (present rule, digits only).
 std::optional<double> column_number(std::string_view line, size_t offset, size_t width, int decimals,
                                     FieldCheck& check, const char* field);
@@ -61,5 +77,29 @@ std::optional<double> column_number(std::string_view line, size_t offset, size_t
 // Multipliers come as a factor (0.85) or as percent (85): above 10 the
 // value is percent.
 double multiplier_factor(double v);
+
+// A discount of a price block by its kind letter: '0' names a discount
+// group (`group`, folded here; an empty one is no discount), '1' to '3'
+// are percent, multiplier and surcharge, whose number `value(kind)` reads
+// in the layout's scale. Blank: no discount.
+template <typename Value>
+void add_discount(char kind, std::string_view group, Value value, PriceBlock& b, FieldCheck& check) {
+  if (kind == ' ') return;
+  if (kind < '0' || kind > '3') {
+    check.fail(ErrorCode::BadCode, "Rabattart");
+    return;
+  }
+  Discount d;
+  d.kind = DiscountKind(kind - '0');
+  if (kind == '0') {
+    d.group = folded_key(group);
+    if (!d.group.empty()) b.discounts.push_back(std::move(d));
+    return;
+  }
+  std::optional<double> v = value(kind);
+  if (!v) return;
+  d.value = kind == '2' ? multiplier_factor(*v) : *v;
+  b.discounts.push_back(std::move(d));
+}
 
 }  // namespace importer

@@ -148,11 +148,15 @@ ReadStatus RecordReader::next(Record& record) {
     if (blank(s.raw)) continue;
 
     if (s.encoding == Encoding::Auto) s.encoding = detect_encoding(s.raw);
-    s.text.clear();
-    append_as_cp437(s.encoding, s.raw, s.text);
-    if (blank(s.text)) continue;
-
-    std::string_view line = s.text;
+    // Lines in code page 437 already (or plain ASCII so far) are read as
+    // they are; only the others are converted.
+    std::string_view line = s.raw;
+    if (s.encoding != Encoding::Auto && s.encoding != Encoding::Cp437) {
+      s.text.clear();
+      append_as_cp437(s.encoding, s.raw, s.text);
+      if (blank(s.text)) continue;
+      line = s.text;
+    }
     bool fields = s.layout != Layout::Zveh && s.layout != Layout::Minutes && field_line(line);
     size_t limit = s.layout == Layout::Zveh ? ZVEH_LINE : fields ? LineSource::MAX_LINE : FIXED_LINE;
     if (line.size() > limit) {

@@ -64,6 +64,11 @@ bool is_latin1_letter(uint8_t b) {
 
 Encoding detect_encoding(std::string_view sample, bool cut) {
   if (sample.substr(0, 3) == "\xEF\xBB\xBF") return Encoding::Utf8;
+  // Plain ASCII tells nothing; while a file is, each line is asked again,
+  // so that case is found in one quick pass.
+  uint8_t any = 0;
+  for (char c : sample) any |= uint8_t(c);
+  if (any < 0x80) return Encoding::Auto;
   bool high = false, utf8_valid = true;
   int cp850 = 0, latin1 = 0;
   for (size_t i = 0; i < sample.size();) {

@@ -10,5 +10,8 @@
 namespace importer {
 
 void add_text_lines(std::vector<TextLine>& collected, const std::vector<TextLine>& lines);
+// The same taking the lines over (each moved out, the vector left to the
+// caller with its room).
+void add_text_lines(std::vector<TextLine>& collected, std::vector<TextLine>&& lines);
 
 }  // namespace importer

@@ -85,6 +85,32 @@ int parse_dictionary(std::string_view bytes, DictionaryHeader& header, std::vect
   return 0;
 }
 
+namespace {
+
+void plan_clearing(FileDictionary& d) {
+  d.clear_image.assign(WORK_RECORD_SIZE, 0);
+  std::vector<bool> covered(WORK_RECORD_SIZE, false);
+  for (const FieldDescriptor& f : d.fields) {
+    if (f.offset < 0 || f.length <= 0) continue;
+    int n = field_storage_size(f.type, f.length);
+    if (f.offset + n > WORK_RECORD_SIZE) continue;
+    bool numeric = f.type == FT_INT16 || f.type == FT_FLOAT || f.type == FT_DOUBLE || f.type == FT_INT32;
+    std::fill_n(d.clear_image.begin() + f.offset, n, numeric ? 0 : ' ');
+    std::fill_n(covered.begin() + f.offset, n, true);
+  }
+  for (int i = 0; i < WORK_RECORD_SIZE;) {
+    if (!covered[size_t(i)]) {
+      ++i;
+      continue;
+    }
+    int from = i;
+    while (i < WORK_RECORD_SIZE && covered[size_t(i)]) ++i;
+    d.clear_spans.emplace_back(from, i - from);
+  }
+}
+
+}  // namespace
+
 int bind_dictionary(int file_slot, std::string_view bytes) {
   if (file_slot < 0 || file_slot >= FILE_TABLE_SIZE) return -1;
   WorkingRecords& w = working_records();
@@ -98,14 +124,17 @@ int bind_dictionary(int file_slot, std::string_view bytes) {
   for (const FieldDescriptor& f : d.fields) top = std::max(top, int(f.slot));
   d.slot_ptr.assign(size_t(top + 1), nullptr);
   d.slot_descriptor.assign(size_t(top + 1), -1);
+  d.slot_size.assign(size_t(top + 1), 0);
   uint8_t* base = w.record[file_slot];
   for (size_t i = 0; i < d.fields.size(); ++i) {
     const FieldDescriptor& f = d.fields[i];
     // A slot given twice is bound to its last descriptor.
     d.slot_ptr[size_t(f.slot)] = base + f.offset;
     d.slot_descriptor[size_t(f.slot)] = int(i);
+    d.slot_size[size_t(f.slot)] = field_storage_size(f.type, f.length);
     if (f.key_slot > 0) d.key_fields[f.key_slot].push_back(KeyField{base + f.offset, f.length, f.type});
   }
+  plan_clearing(d);
   d.loaded = true;
   return 0;
 }

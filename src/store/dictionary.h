@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -43,7 +44,13 @@ struct FileDictionary {
   std::vector<FieldDescriptor> fields;  // in file order
   std::vector<uint8_t*> slot_ptr;       // by field slot; nullptr when undefined
   std::vector<int> slot_descriptor;     // by field slot: index into fields, -1
+  std::vector<int> slot_size;           // by field slot: bytes of its field, 0
   std::vector<KeyField> key_fields[6];  // by key slot 1..5
+  // What clearing a record writes, worked out at binding: every field's
+  // bytes (blanks, zeros for numbers; a later field over an earlier one)
+  // in `clear_image`, at the record spans in `clear_spans`.
+  std::vector<uint8_t> clear_image;
+  std::vector<std::pair<int, int>> clear_spans;  // offset, length
 };
 
 struct WorkingRecords {

@@ -17,10 +17,8 @@ uint8_t* storage(int file, int slot, int& size) {
   if (file < 0 || file >= FILE_TABLE_SIZE) return nullptr;
   FileDictionary& d = working_records().dict[file];
   if (!d.loaded || slot < 0 || size_t(slot) >= d.slot_descriptor.size()) return nullptr;
-  int i = d.slot_descriptor[size_t(slot)];
-  if (i < 0) return nullptr;
-  const FieldDescriptor& f = d.fields[size_t(i)];
-  size = field_storage_size(f.type, f.length);
+  if (d.slot_descriptor[size_t(slot)] < 0) return nullptr;
+  size = d.slot_size[size_t(slot)];
   return d.slot_ptr[size_t(slot)];
 }
 

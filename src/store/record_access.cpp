@@ -38,13 +38,9 @@ void blank_record(int file) { std::memset(record_of(file), ' ', WORK_RECORD_SIZE
 void clear_record(int file) {
   uint8_t* rec = record_of(file);
   const FileDictionary& d = working_records().dict[file];
-  for (const FieldDescriptor& f : d.fields) {
-    if (f.offset < 0 || f.length <= 0) continue;
-    int n = field_storage_size(f.type, f.length);
-    if (f.offset + n > WORK_RECORD_SIZE) continue;
-    bool numeric = f.type == FT_INT16 || f.type == FT_FLOAT || f.type == FT_DOUBLE || f.type == FT_INT32;
-    std::memset(rec + f.offset, numeric ? 0 : ' ', size_t(n));
-  }
+  // Bytes outside every field stay as they are.
+  for (const auto& [offset, length] : d.clear_spans)
+    std::memcpy(rec + offset, d.clear_image.data() + offset, size_t(length));
   rec[0] = ' ';
 }
 

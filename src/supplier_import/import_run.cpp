@@ -27,8 +27,8 @@ uint64_t total_size(const std::vector<importer::ImportFile>& files) {
   return total;
 }
 
-// One file through its reader; `on_record` takes each record and returns
-// false to end the file there.
+// One file through its reader; `on_record` takes each record (and may
+// take over its parts) and returns false to end the file there.
 template <typename OnRecord>
 void read_file(const importer::ImportFile& file, importer::FileKind kind, const ImportOptions& options,
                ImportReport& report, ImportView& view, uint64_t done_before, uint64_t total, OnRecord on_record) {
@@ -68,21 +68,39 @@ void read_file(const importer::ImportFile& file, importer::FileKind kind, const 
   view.progress(done_before + reader.file_size(), total, report);
 }
 
-}  // namespace
-
-ImportReport run_datanorm(const ImportOptions& options, ImportView& view) {
+// Every file of a run through `read_one`, which takes a file with the
+// run's targets and returns false to end the run after it. The counters
+// of bytes done go on by whole files.
+template <typename ReadOne>
+ImportReport run_files(const std::vector<importer::ImportFile>& files, const ImportOptions& options,
+                       ImportView& view, ReadOne read_one) {
   ImportReport report;
-  std::vector<importer::ImportFile> files = importer::find_datanorm_files(options.folder);
   if (files.empty()) {
     report.no_files = true;
     return report;
   }
   uint64_t total = total_size(files), done = 0;
   ImportTargets targets(options, report, view);
-  using importer::RecordKind;
   for (const importer::ImportFile& file : files) {
+    bool go_on = read_one(file, targets, report, done, total);
+    targets.end_of_file();
+    std::error_code ec;
+    uint64_t n = std::filesystem::file_size(file.path, ec);
+    done += ec ? 0 : n;
+    if (!go_on) break;
+  }
+  targets.finish();
+  return report;
+}
+
+}  // namespace
+
+ImportReport run_datanorm(const ImportOptions& options, ImportView& view) {
+  using importer::RecordKind;
+  auto read_one = [&](const importer::ImportFile& file, ImportTargets& targets, ImportReport& report, uint64_t done,
+                      uint64_t total) {
     auto kind = file.role == importer::FileRole::LabourTimes ? importer::FileKind::Minutes : importer::FileKind::Datanorm;
-    read_file(file, kind, options, report, view, done, total, [&](const importer::Record& r) {
+    read_file(file, kind, options, report, view, done, total, [&](importer::Record& r) {
       // Articles, price lines and labour lines each start a unit: what came
       // before is whole, so the batch may be committed and the run stopped.
       if (r.kind == RecordKind::Article || r.kind == RecordKind::Withdrawal || r.kind == RecordKind::PriceChange ||
@@ -108,27 +126,15 @@ ImportReport run_datanorm(const ImportOptions& options, ImportView& view) {
       }
       return true;
     });
-    targets.end_of_file();
-    std::error_code ec;
-    uint64_t n = std::filesystem::file_size(file.path, ec);
-    done += ec ? 0 : n;
-    if (report.stopped) break;
-  }
-  targets.finish();
-  return report;
+    return !report.stopped;
+  };
+  return run_files(importer::find_datanorm_files(options.folder), options, view, read_one);
 }
 
 ImportReport run_zveh(const ImportOptions& options, ImportView& view) {
-  ImportReport report;
-  std::vector<importer::ImportFile> files = importer::find_zveh_files(options.folder);
-  if (files.empty()) {
-    report.no_files = true;
-    return report;
-  }
-  uint64_t total = total_size(files), done = 0;
-  ImportTargets targets(options, report, view);
   using importer::RecordKind;
-  for (const importer::ImportFile& file : files) {
+  auto read_one = [&](const importer::ImportFile& file, ImportTargets& targets, ImportReport& report, uint64_t done,
+                      uint64_t total) {
     std::optional<importer::ZvehArticleRecord> pending;
     std::vector<importer::TextLine> lines;
     auto flush = [&] {
@@ -136,7 +142,7 @@ ImportReport run_zveh(const ImportOptions& options, ImportView& view) {
       pending.reset();
       lines.clear();
     };
-    read_file(file, importer::FileKind::Zveh, options, report, view, done, total, [&](const importer::Record& r) {
+    read_file(file, importer::FileKind::Zveh, options, report, view, done, total, [&](importer::Record& r) {
       switch (r.kind) {
         case RecordKind::ZvehArticle:
           flush();
@@ -156,13 +162,9 @@ ImportReport run_zveh(const ImportOptions& options, ImportView& view) {
       return true;
     });
     flush();
-    targets.end_of_file();
-    std::error_code ec;
-    uint64_t n = std::filesystem::file_size(file.path, ec);
-    done += ec ? 0 : n;
-  }
-  targets.finish();
-  return report;
+    return true;
+  };
+  return run_files(importer::find_zveh_files(options.folder), options, view, read_one);
 }
 
 }  // namespace supplier_import

@@ -42,17 +42,29 @@ struct ImportReport {
   bool no_files = false;
 };
 
+// An article as just stored, read from its record only when asked and
+// only during the call that hands it over: a screen shows a few of the
+// many articles it is told of.
+class StoredArticle {
+ public:
+  explicit StoredArticle(double price) : price_(price) {}
+  [[nodiscard]] std::string number() const;
+  [[nodiscard]] std::string text1() const;
+  [[nodiscard]] std::string text2() const;
+  [[nodiscard]] double price() const { return price_; }  // the price of the record read
+  [[nodiscard]] double net() const;                      // the net price as stored
+
+ private:
+  double price_;
+};
+
 class ImportView {
  public:
   virtual ~ImportView() = default;
   virtual void file_started(const importer::ImportFile& file) { (void)file; }
   // The file's header record (also a second one inside the file).
   virtual void header(const importer::HeaderRecord& header) { (void)header; }
-  // An article as stored: number, texts, price of the record, net price.
-  virtual void article(const std::string& number, const std::string& text1, const std::string& text2,
-                       double price, double net) {
-    (void)number, (void)text1, (void)text2, (void)price, (void)net;
-  }
+  virtual void article(const StoredArticle& article) { (void)article; }
   virtual void text_module(const std::string& number) { (void)number; }
   // A numbered error or warning line (CP437).
   virtual void message(const std::string& line) { (void)line; }

@@ -87,19 +87,18 @@ class ScreenView : public ImportView {
     show_at(7, VALUE_COL, header.date, 8);
   }
 
-  void article(const std::string& number, const std::string& text1, const std::string& text2, double price,
-               double net) override {
+  void article(const StoredArticle& a) override {
     if (++articles_ % 64 != 1) return;
     if (zveh_) {
-      show_at(16, VALUE_COL, number, 15);
-      show_at(18, VALUE_COL, text1, VALUE_WIDTH);
-      show_at(19, VALUE_COL, text2, VALUE_WIDTH);
-      show_at(20, VALUE_COL, format("%8.2f", net), 10);
+      show_at(16, VALUE_COL, a.number(), 15);
+      show_at(18, VALUE_COL, a.text1(), VALUE_WIDTH);
+      show_at(19, VALUE_COL, a.text2(), VALUE_WIDTH);
+      show_at(20, VALUE_COL, format("%8.2f", a.net()), 10);
       return;
     }
-    show_at(18, VALUE_COL, number, 15);
-    show_at(19, VALUE_COL, text1 + " " + text2, VALUE_WIDTH);
-    show_at(20, VALUE_COL, format("%8.2f  %8.2f", price, net), 20);
+    show_at(18, VALUE_COL, a.number(), 15);
+    show_at(19, VALUE_COL, a.text1() + " " + a.text2(), VALUE_WIDTH);
+    show_at(20, VALUE_COL, format("%8.2f  %8.2f", a.price(), a.net()), 20);
   }
 
   void text_module(const std::string& number) override {

@@ -46,10 +46,25 @@ bool has_inserts(const std::vector<importer::TextLine>& lines) {
   return std::any_of(lines.begin(), lines.end(), [](const importer::TextLine& l) { return !l.insert_module.empty(); });
 }
 
+// A discount group code as its four key bytes, padded with blanks.
+uint32_t group_code(std::string_view code) {
+  char c[4] = {' ', ' ', ' ', ' '};
+  std::memcpy(c, code.data(), std::min(code.size(), sizeof c));
+  uint32_t v;
+  std::memcpy(&v, c, sizeof v);
+  return v;
+}
+
 }  // namespace
 
+std::string StoredArticle::number() const { return store::get_trimmed(A, art::ARTIKELNR); }
+std::string StoredArticle::text1() const { return store::get_trimmed(A, art::TEXT1); }
+std::string StoredArticle::text2() const { return store::get_trimmed(A, art::TEXT2); }
+double StoredArticle::net() const { return store::get_double(A, art::EK_NETTO); }
+
 ImportTargets::ImportTargets(const ImportOptions& options, ImportReport& report, ImportView& view)
-    : options_(options), report_(report), view_(view), supplier_(padded(options.supplier, 5)) {
+    : options_(options), report_(report), view_(view), supplier_(padded(options.supplier, 5)),
+      recent_texts_(RECENT_TEXTS) {
   if (options_.batch_articles < 1) options_.batch_articles = 1;
   batch_open_ = store::begin_batch() == 0;
 }
@@ -154,16 +169,23 @@ void ImportTargets::apply_article_fields(const importer::ArticleRecord& a) {
 }
 
 const uint8_t* ImportTargets::discount_group_image(std::string_view code) {
-  std::string c = padded(code, 4);
-  auto it = discount_groups_.find(c);
+  // Asked for three times an article, mostly for the same few groups:
+  // those asked for last answer first, by the key bytes alone.
+  const uint32_t key = group_code(code);
+  GroupHit& hit = group_hits_[(key * 2654435761u) >> (32 - GROUP_HIT_BITS)];
+  if (hit.known && hit.code == key) return hit.image;
+  auto it = discount_groups_.find(key);
   if (it == discount_groups_.end()) {
     std::vector<uint8_t> image(store::WORK_RECORD_SIZE);
+    char c[4];
+    std::memcpy(c, &key, sizeof c);
     int rc = store::read_by_fields(store::F_RABATT, 1,
-                                   {{rab::LIEFERANT, supplier_.data(), 5}, {rab::RABATTGRUPPE, c.data(), 4}},
+                                   {{rab::LIEFERANT, supplier_.data(), 5}, {rab::RABATTGRUPPE, c, 4}},
                                    image.data());
-    it = discount_groups_.emplace(c, rc == 0 ? std::optional(std::move(image)) : std::nullopt).first;
+    it = discount_groups_.emplace(key, rc == 0 ? std::optional(std::move(image)) : std::nullopt).first;
   }
-  return it->second ? it->second->data() : nullptr;
+  hit = {key, it->second ? it->second->data() : nullptr, true};
+  return hit.image;
 }
 
 bool ImportTargets::product_group_on_file(const std::string& code) {
@@ -190,10 +212,7 @@ bool ImportTargets::group_checks(const importer::ArticleRecord& a) {
   return true;
 }
 
-void ImportTargets::show_article(double price) {
-  view_.article(store::get_trimmed(A, art::ARTIKELNR), store::get_trimmed(A, art::TEXT1),
-                store::get_trimmed(A, art::TEXT2), price, store::get_double(A, art::EK_NETTO));
-}
+void ImportTargets::show_article(double price) { view_.article(StoredArticle(price)); }
 
 void ImportTargets::article(const importer::ArticleRecord& a) {
   if (a.action == Action::Renumber) {
@@ -346,56 +365,55 @@ void ImportTargets::zveh_article(const importer::ZvehArticleRecord& z, const std
 
 // --- texts --------------------------------------------------------------
 
-void ImportTargets::article_text(const importer::TextRecord& t) {
+void ImportTargets::article_text(importer::TextRecord& t) {
   if (article_text_.active && article_text_.key != t.key) flush_article_text();
   if (t.action == Action::Delete) {
     flush_article_text();
     delete_text(store::F_DIMTEXT, supplier_ + padded(t.key, 15));
     return;
   }
-  if (!article_text_.active) article_text_ = {t.key, t.action, {}, true};
-  importer::add_text_lines(article_text_.lines, t.lines);
+  if (!article_text_.active) article_text_.start(t);
+  importer::add_text_lines(article_text_.lines, std::move(t.lines));
 }
 
-void ImportTargets::text_module(const importer::TextRecord& t) {
+void ImportTargets::text_module(importer::TextRecord& t) {
   if (text_module_.active && text_module_.key != t.key) flush_text_module();
   if (t.action == Action::Delete) {
     flush_text_module();
     delete_text(store::F_ARTTEXT, supplier_ + padded(t.key, 8));
     return;
   }
-  if (!text_module_.active) text_module_ = {t.key, t.action, {}, true};
-  importer::add_text_lines(text_module_.lines, t.lines);
+  if (!text_module_.active) text_module_.start(t);
+  importer::add_text_lines(text_module_.lines, std::move(t.lines));
 }
 
+// Stored from where they were collected; the room of the lines is kept
+// for the next text.
 void ImportTargets::flush_article_text() {
   if (!article_text_.active) return;
-  Collected c = std::move(article_text_);
-  article_text_ = {};
+  Collected& c = article_text_;
+  c.active = false;
   if (has_inserts(c.lines)) c.lines = resolve_inserts(c.lines);
   store_text(store::F_DIMTEXT, supplier_ + padded(c.key, 15), c.lines);
   ++report_.article_texts;
   // A text before its article waits for it; one whose article never comes
   // is taken out again at the end.
   if (!article_on_file(c.key)) texts_waiting_.insert(c.key);
+  c.lines.clear();
 }
 
 void ImportTargets::flush_text_module() {
   if (!text_module_.active) return;
-  Collected c = std::move(text_module_);
-  text_module_ = {};
+  Collected& c = text_module_;
+  c.active = false;
   if (has_inserts(c.lines)) c.lines = resolve_inserts(c.lines);
   store_text(store::F_ARTTEXT, supplier_ + padded(c.key, 8), c.lines);
   ++report_.text_modules;
-  pending_texts_.erase(c.key);
-  if (recent_set_.insert(c.key).second) {
-    recent_texts_.push_back(c.key);
-    if (recent_texts_.size() > RECENT_TEXTS) {
-      recent_set_.erase(recent_texts_.front());
-      recent_texts_.pop_front();
-    }
-  }
+  if (!pending_texts_.empty()) pending_texts_.erase(c.key);
+  recent_texts_.add(c.key);
+  last_recent_ = c.key;
   view_.text_module(c.key);
+  c.lines.clear();
 }
 
 // The lines of a text module for each line that stands for one.
@@ -433,7 +451,8 @@ void ImportTargets::store_text(int file, const std::string& key_bytes, const std
   size_t count = lines.size();
   while (count > 0 && lines[count - 1].text.find_first_not_of(' ') == std::string::npos) --count;
   if (count == 0) return delete_text(file, key_bytes);
-  std::string bytes = key_bytes;
+  std::string& bytes = text_bytes_;  // its room is kept from text to text
+  bytes.assign(key_bytes);
   bytes.reserve(key_bytes.size() + count * TEXT_LINE);
   for (size_t i = 0; i < count; ++i) {
     size_t at = bytes.size();
@@ -466,7 +485,9 @@ void ImportTargets::delete_text(int file, const std::string& key_bytes) {
 }
 
 void ImportTargets::note_text_reference(const std::string& number) {
-  if (recent_set_.count(number) || pending_texts_.count(number)) return;
+  // Mostly the text stored just before its article.
+  if (number == last_recent_ || recent_texts_.contains(number)) return;
+  if (!pending_texts_.empty() && pending_texts_.count(number)) return;
   uint8_t key[store::KEY_BUFFER_SIZE] = {};
   uint8_t scratch[store::WORK_RECORD_SIZE];
   std::string key_bytes = supplier_ + padded(number, 8);
@@ -515,7 +536,8 @@ void ImportTargets::discount_group(const importer::DiscountGroupRecord& g) {
   if (g.surcharge) store::set_double(F, rab::AUFSCHLAG, *g.surcharge);
   if (g.name) store::set_text(F, rab::TEXT, *g.name);
   int rc = found ? store::rewrite_record(F, store::record_of(F)) : store::add_record(F, store::record_of(F));
-  discount_groups_.erase(c);
+  discount_groups_.erase(group_code(c));
+  group_hits_ = {};
   if (rc != 0) return write_failed(found ? "\x8E" "nderungs-Fehler" : "Neuanlage-Fehler");
   ++report_.discount_groups;
   ++writes_in_batch_;

@@ -3,8 +3,8 @@
 // product and discount groups, prices and labour times of one supplier,
 // written in batches whose commits fall only between articles, so that an
 // article and its texts are on file together or not at all.
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "import/import_records.h"
 #include "supplier_import/import_run.h"
+#include "supplier_import/recent_texts.h"
 
 namespace supplier_import {
 
@@ -36,8 +37,9 @@ class ImportTargets {
   void article(const importer::ArticleRecord& a);
   void supplement(const importer::SupplementRecord& b);
   void withdrawal(const importer::WithdrawalRecord& w);
-  void article_text(const importer::TextRecord& t);
-  void text_module(const importer::TextRecord& t);
+  // Their lines are taken over.
+  void article_text(importer::TextRecord& t);
+  void text_module(importer::TextRecord& t);
   void price_change(const importer::PriceChangeRecord& p);
   void product_group(const importer::ProductGroupRecord& g);
   void discount_group(const importer::DiscountGroupRecord& g);
@@ -54,6 +56,12 @@ class ImportTargets {
     importer::Action action = importer::Action::None;
     std::vector<importer::TextLine> lines;
     bool active = false;
+    void start(const importer::TextRecord& t) {
+      key = t.key;
+      action = t.action;
+      lines.clear();
+      active = true;
+    }
   };
 
   bool read_article(const std::string& number);
@@ -82,15 +90,26 @@ class ImportTargets {
   int articles_in_batch_ = 0;
   uint64_t writes_in_batch_ = 0;
   bool batch_open_ = false;
-  std::unordered_map<std::string, std::optional<std::vector<uint8_t>>> discount_groups_;
+  // By the four bytes of the group code.
+  std::unordered_map<uint32_t, std::optional<std::vector<uint8_t>>> discount_groups_;
+  // In front of it, the images asked for last (they stay where the map
+  // keeps them until a group is stored anew).
+  static constexpr int GROUP_HIT_BITS = 6;
+  struct GroupHit {
+    uint32_t code = 0;
+    const uint8_t* image = nullptr;
+    bool known = false;
+  };
+  std::array<GroupHit, size_t(1) << GROUP_HIT_BITS> group_hits_{};
   std::unordered_map<std::string, bool> product_groups_;
   // Long-text numbers named by articles whose text was not found yet, and
   // the texts written last (a text usually stands next to its article).
   std::unordered_set<std::string> pending_texts_;
   // Article texts stored before their article came.
   std::unordered_set<std::string> texts_waiting_;
-  std::deque<std::string> recent_texts_;
-  std::unordered_set<std::string> recent_set_;
+  RecentTexts recent_texts_;
+  std::string last_recent_;  // the number added last, known to be there
+  std::string text_bytes_;  // the record of the text being stored
 };
 
 }  // namespace supplier_import

@@ -7,6 +7,7 @@
 #include "../support/test_env.h"
 #include "store/dictionary.h"
 #include "store/file_table.h"
+#include "store/record_access.h"
 
 namespace {
 
@@ -213,6 +214,36 @@ TEST_F(Dictionaries, EmptyTextAndUndefinedSlots) {
   // A number accessor on a field too small for it writes nothing.
   store::set_double(0, 1, 3.0);
   EXPECT_EQ(rec[102], 0);
+}
+
+// Clearing blanks text fields and zeroes numbers; where fields lie over
+// each other the later one decides, and bytes of no field keep what they
+// held (the first byte, the deletion mark, is always blank).
+TEST_F(Dictionaries, ClearingWritesEveryFieldAndNothingElse) {
+  Image im = customer_like();
+  im.field(20, store::FT_TEXT, 4, 204).field(21, store::FT_INT16, 2, 503);
+  ASSERT_EQ(store::bind_dictionary(0, im.bytes()), 0);
+  uint8_t* rec = store::record_of(0);
+  std::memset(rec, 0xEE, store::WORK_RECORD_SIZE);
+  store::clear_record(0);
+  std::string expected(store::WORK_RECORD_SIZE, '\xEE');
+  auto put = [&](int at, int n, char c) { expected.replace(size_t(at), size_t(n), size_t(n), c); };
+  put(0, 15, ' ');
+  put(100, 2, 0);
+  put(200, 4, 0);
+  put(204, 4, ' ');
+  put(300, 4, 0);
+  put(400, 4, 0);
+  put(500, 8, ' ');
+  put(503, 2, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), store::WORK_RECORD_SIZE), expected);
+
+  // Without a dictionary only the first byte is written.
+  store::reset_working_records();
+  std::memset(rec, 0xEE, store::WORK_RECORD_SIZE);
+  store::clear_record(0);
+  EXPECT_EQ(rec[0], ' ');
+  EXPECT_EQ(rec[1], 0xEE);
 }
 
 TEST_F(Dictionaries, KeyFieldsAreNotedPerKeySlot) {

@@ -31,7 +31,7 @@ std::string articles_with_texts(int n) {
 // written and before its texts are.
 struct KillingView : supplier_import::ImportView {
   int articles = 0;
-  void article(const std::string&, const std::string&, const std::string&, double, double) override {
+  void article(const supplier_import::StoredArticle&) override {
     if (++articles == 1234) raise(SIGKILL);
   }
 };

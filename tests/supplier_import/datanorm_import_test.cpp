@@ -81,6 +81,27 @@ TEST_F(ImportTest, Datanorm4DeliveryFillsEveryTarget) {
   EXPECT_EQ(article_text("4712"), std::vector<std::string>{"Vorher"});
   EXPECT_EQ(text_module("00000888"), std::vector<std::string>{"Nach dem Artikel"});
 
+  // The view reads each article as it was stored when it is told of it:
+  // the new article with its calculated net price, the repriced one with
+  // the price of the price file.
+  auto shown = [&](const std::string& number) {
+    std::vector<RecordingView::Shown> out;
+    for (const auto& s : view.shown)
+      if (s.number == number) out.push_back(s);
+    return out;
+  };
+  auto first = shown("4711");
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].text1, "Kupferrohr");
+  EXPECT_EQ(first[0].text2, "15 mm");
+  EXPECT_DOUBLE_EQ(first[0].price, 12.34);
+  EXPECT_DOUBLE_EQ(first[0].net, 5.55);
+  auto repriced = shown("4712");
+  ASSERT_EQ(repriced.size(), 2u);
+  EXPECT_EQ(repriced[1].text1, "Muffe");
+  EXPECT_DOUBLE_EQ(repriced[1].price, 3.00);
+  EXPECT_DOUBLE_EQ(repriced[1].net, 3.00);
+
   ASSERT_TRUE(article("EXIST"));
   EXPECT_EQ(text(art::TEXT1), "Neu beschrieben");
   EXPECT_DOUBLE_EQ(number(art::BESTAND), 5);  // fields the record does not carry keep their values

@@ -45,8 +45,16 @@ struct RecordingView : supplier_import::ImportView {
   std::vector<std::string> messages;
   int stop_after = -1;  // boundaries allowed before the stop
   int boundaries = 0;
+  struct Shown {
+    std::string number, text1, text2;
+    double price, net;
+  };
+  std::vector<Shown> shown;  // each article as the view read it when told
   void file_started(const importer::ImportFile& file) override {
     chapters.push_back(file.number);
+  }
+  void article(const supplier_import::StoredArticle& a) override {
+    shown.push_back({a.number(), a.text1(), a.text2(), a.price(), a.net()});
   }
   void message(const std::string& line) override { messages.push_back(line); }
   bool stop_wanted() override { return stop_after >= 0 && boundaries++ == stop_after; }  // one ESC
