@@ -2,7 +2,7 @@
 // with its long text before it and a price in its record, a tenth of them
 // repriced in a price file; imported into a fresh company. Compared with a
 // bulk add_record of the same article records without any parsing, in the
-// same batch size. Prints articles/s, peak memory, and as the last line
+// same batch size and flushed to disk at the end as the import is. Prints articles/s, peak memory, and as the last line
 // the ratio of the two throughputs.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -102,7 +102,8 @@ void open_company(const fs::path& dir) {
   if (store::open_file_set("AUFTRAG.CTP") != 0) die("open failed");
 }
 
-// The same article records as the import makes, added without parsing.
+// The same article records as the import makes, added without parsing,
+// committed in the same batches and flushed at the end as the import is.
 [[gnu::noinline]] double bulk_add(long n) {
   auto t = Clock::now();
   if (store::begin_batch() != 0) die("batch");
@@ -124,6 +125,9 @@ void open_company(const fs::path& dir) {
     if ((i + 1) % BATCH == 0 && (store::end_batch() != 0 || store::begin_batch() != 0)) die("commit failed");
   }
   if (store::end_batch() != 0) die("commit failed");
+  // The import ends with this flush too: both are timed until what they
+  // stored is on disk.
+  if (store::flush_disk_buffers() != 0) die("flush failed");
   return seconds_since(t);
 }
 
