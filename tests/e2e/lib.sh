@@ -75,3 +75,36 @@ wait_exit() {
   done
   fail "program did not end"
 }
+
+# In a master form opened with "neue Daten erfassen": saves the record,
+# waits for the cleared form and goes back to the menu bar.
+save_new_and_leave() {
+  keys F1
+  sleep 0.3
+  wait_for "Nummer eingeben und Return"
+  keys Escape
+  wait_for "neue Daten erfassen"
+  keys Escape
+  sleep 0.3
+}
+
+# In a master form opened with "bestehende Daten suchen/ändern": leaves
+# the shown record without saving and goes back to the menu bar.
+leave_search_form() {
+  keys Escape
+  wait_for "Wirklich beenden (J/N) ?"
+  keys J Enter
+  wait_for "Suchbegriff und Return"
+  keys Escape
+  wait_for "bestehende Daten suchen/ändern"
+  keys Escape
+  sleep 0.3
+}
+
+# From the "Dateien" menu: "Programm beenden", which must end with 0.
+end_program_from_files_menu() {
+  keys Right Right Right Right Enter
+  local rc
+  rc=$(wait_exit)
+  [ "$rc" = 0 ] || fail "exit code $rc"
+}

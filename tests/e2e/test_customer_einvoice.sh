@@ -18,16 +18,8 @@ keys Down Down Down "Stadtwerke Beispiel" Enter
 keys NPage
 wait_for "Rechnungsformat"
 keys X Enter "rechnung@stadtwerke.example" Enter "04011000-12345-67" Enter "DE123456789" Enter
-keys F1
-sleep 0.3
-wait_for "Nummer eingeben und Return"
-keys Escape
-wait_for "neue Daten erfassen"
-keys Escape
-sleep 0.3
-keys Right Right Right Right Enter
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "exit code $rc"
+save_new_and_leave
+end_program_from_files_menu
 
 stop
 rm -f "$WORK/rc"

@@ -25,9 +25,7 @@ keys Escape
 wait_for "neue Daten erfassen"
 keys Escape
 sleep 0.3
-keys Right Right Right Right Enter          # "Programm beenden"
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "exit code $rc"
+end_program_from_files_menu
 
 stop
 rm -f "$WORK/rc"
@@ -46,15 +44,6 @@ keys Enter
 wait_for "Heideweg 3"
 screen | grep -qF "Sehr geehrte Frau" || fail "the letter salutation was not kept"
 screen | grep -qE "Kunden-Nr\. +: +4711" || fail "the number was not kept"
-keys Escape
-wait_for "Wirklich beenden (J/N) ?"
-keys J Enter
-wait_for "Suchbegriff und Return"
-keys Escape
-wait_for "bestehende Daten suchen/ändern"
-keys Escape
-sleep 0.3
-keys Right Right Right Right Enter
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "exit code $rc"
+leave_search_form
+end_program_from_files_menu
 echo "PASS"

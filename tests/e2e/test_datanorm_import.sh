@@ -31,13 +31,7 @@ wait_for "neue Daten erfassen"
 keys Enter
 wait_for "Lieferanten-Datei"
 keys 1 Enter "GROSS" Enter "Grosshandel Test" Enter
-keys F1
-sleep 0.3
-wait_for "Nummer eingeben und Return"
-keys Escape
-wait_for "neue Daten erfassen"
-keys Escape
-sleep 0.3
+save_new_and_leave
 keys Right Right Right
 wait_for "DATANORM-Disketten            einlesen"
 keys Down Down Down Down Down Down Enter
@@ -75,15 +69,6 @@ screen | grep -qF "Rohrschelle für Kupferrohr" || fail "the CP850 umlaut of the
 screen | grep -qF "verzinkt, mit Gummieinlage" || fail "the second text line is missing"
 keys Escape
 sleep 0.3
-keys Escape
-wait_for "Wirklich beenden (J/N) ?"
-keys J Enter
-wait_for "Suchbegriff und Return"
-keys Escape
-wait_for "bestehende Daten suchen/ändern"
-keys Escape
-sleep 0.3
-keys Right Right Right Right Enter          # "Programm beenden"
-rc=$(wait_exit)
-[ "$rc" = 0 ] || fail "exit code $rc"
+leave_search_form
+end_program_from_files_menu
 echo "PASS"
