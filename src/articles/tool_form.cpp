@@ -119,7 +119,7 @@ void run_tool_form(ToolForm& form) {
   int current = 0;
   for (;;) {
     FormField& f = form.fields[size_t(current)];
-    ui::FieldSpec input = ui::field_spec_at(f.data, f.row, f.col, f.type, f.width, f.decimals);
+    ui::FieldSpec input = ui::field_input_at(f.data, f.row, f.col, f.type, f.width, f.decimals);
     const size_t size = f.type == ui::FIELD_DOUBLE ? sizeof(double) : size_t(f.width);
     const std::string before(static_cast<const char*>(f.data), size);
     int result = ui::edit_field(input);

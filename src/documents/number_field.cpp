@@ -11,7 +11,7 @@
 namespace documents {
 
 ui::FieldSpec number_field_input(char* number6, int row, int column) {
-  return ui::field_spec_at(number6, row, column, ui::FIELD_UPPER, 6);
+  return ui::field_input_at(number6, row, column, ui::FIELD_UPPER, 6);
 }
 
 void show_number_field(const char* number6, int row, int column) {

@@ -253,7 +253,7 @@ int search(const Variant& v) {
     show_fields(v);
     const SearchField& f = v.fields[field];
     ui::FieldSpec field_input =
-        ui::field_spec_at(store::field_ptr(F_AUFDAT, f.slot), f.row, FIELD_COL, f.type, f.width);
+        ui::field_input_at(store::field_ptr(F_AUFDAT, f.slot), f.row, FIELD_COL, f.type, f.width);
     ui::set_colours(0, 7);
     ui::set_cursor_size(7);
     int r = ui::edit_field(field_input);

@@ -89,7 +89,7 @@ bool edit_fields(calc::OrderHeader& h, Figures& fig) {
     char former[5];
     std::memcpy(former, h.customer_number, 5);
     const Field& f = fields[at];
-    ui::FieldSpec s = ui::field_spec_at(f.data, f.row, f.column, f.type, f.width, f.decimals);
+    ui::FieldSpec s = ui::field_input_at(f.data, f.row, f.column, f.type, f.width, f.decimals);
     if (at == 0) s.mode = 7;
     ui::set_colours(0, 3);
     int r = ui::edit_field(s);

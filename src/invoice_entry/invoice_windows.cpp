@@ -19,15 +19,8 @@ constexpr int VALUE_COL = 20;
 void value_colours() { ui::set_colours(0, 3); }
 void text_colours() { ui::set_colours(0, 7); }
 
-ui::FieldSpec field_at(int row, int16_t type, int16_t width, int16_t decimals, void* data) {
-  ui::FieldSpec f;
-  f.data = data;
-  f.row = int16_t(row);
-  f.column = VALUE_COL;
-  f.type = type;
-  f.width = width;
-  f.decimals = decimals;
-  return f;
+ui::FieldSpec field_at(int row, int type, int width, int decimals, void* data) {
+  return ui::field_input_at(data, row, VALUE_COL, type, width, decimals);
 }
 
 void draw_double(int row, int width, int decimals, double v) {

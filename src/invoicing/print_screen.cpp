@@ -87,8 +87,8 @@ std::vector<HeaderField> header_fields(calc::OrderHeader& h, int kind) {
   return f;
 }
 
-ui::FieldSpec spec_of(const HeaderField& f) {
-  ui::FieldSpec s = ui::field_spec_at(f.data, f.row, f.column, f.type, f.width, f.decimals);
+ui::FieldSpec input_of(const HeaderField& f) {
+  ui::FieldSpec s = ui::field_input_at(f.data, f.row, f.column, f.type, f.width, f.decimals);
   if (f.type == ui::FIELD_UPPER && f.width == 5) s.mode = 7;  // customer numbers right-justified
   return s;
 }
@@ -180,7 +180,7 @@ bool edit_header(calc::OrderHeader& h, int kind) {
   for (;;) {
     char former[5];
     std::memcpy(former, h.customer_number, 5);
-    ui::FieldSpec s = spec_of(fields[at]);
+    ui::FieldSpec s = input_of(fields[at]);
     ui::set_colours(0, 3);
     int r = ui::edit_field(s);
     ui::set_colours(0, 7);

@@ -358,13 +358,8 @@ void show_message(const char* text) {
 
 bool ask_line_quantity(OrderSession& s, float& q, bool not_zero) {
   for (;;) {
-    ui::FieldSpec f;
-    f.data = &q;
-    f.row = int16_t(screen_row(s));
-    f.column = QUANTITY_COLUMN;
-    f.type = ui::FIELD_FLOAT;
-    f.width = 8;
-    f.decimals = int16_t(store::company_settings().price_decimals);
+    ui::FieldSpec f = ui::field_input_at(&q, screen_row(s), QUANTITY_COLUMN, ui::FIELD_FLOAT, 8,
+                                         store::company_settings().price_decimals);
     if (ui::edit_field(f) == ui::EDIT_ESC) return false;
     if (!not_zero || std::fabs(q) > 0.0009f) return true;
     ui::sound_tone(30, 10);

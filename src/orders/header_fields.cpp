@@ -35,7 +35,7 @@ void draw_header_value(const HeaderField& f) {
 }
 
 ui::FieldSpec header_field_input(const HeaderField& f) {
-  return ui::field_spec_at(f.data, f.row, f.col, f.type, f.width, f.decimals);
+  return ui::field_input_at(f.data, f.row, f.col, f.type, f.width, f.decimals);
 }
 
 void show_header_message(int row, const char* text) {

@@ -95,7 +95,7 @@ bool select_planner(OrderHeader& h, int kind) {
   bool found = number[0] > ' ' && read_customer(number) == 0;
   draw_planner(number, found);
   for (;;) {
-    ui::FieldSpec f = ui::field_spec_at(number, 0, 14, ui::FIELD_UPPER, 5);
+    ui::FieldSpec f = ui::field_input_at(number, 0, 14, ui::FIELD_UPPER, 5);
     f.mode = 7;
     ui::set_colours(0, 3);
     const FieldSnapshot before(f);

@@ -47,7 +47,7 @@ bool ask_supplier_number(char* number) {
   std::memset(entry, ' ', 5);
   bool chosen = false;
   for (;;) {
-    ui::FieldSpec f = ui::field_spec_at(entry, 1, 20, ui::FIELD_UPPER, 5);
+    ui::FieldSpec f = ui::field_input_at(entry, 1, 20, ui::FIELD_UPPER, 5);
     int r = ui::edit_field(f);
     if (r == ui::EDIT_ESC) break;
     if (r == ui::EDIT_HELP) {

@@ -51,7 +51,7 @@ int prompt_today_date() {
   ui::write_text_n(text, 8);
   // Only Enter on a real date ends the prompt; ESC does not skip it.
   for (;;) {
-    ui::FieldSpec f = ui::field_spec_at(text, 1, 51, ui::FIELD_DATE, 8);
+    ui::FieldSpec f = ui::field_input_at(text, 1, 51, ui::FIELD_DATE, 8);
     int r = ui::edit_field(f);
     if (r == ui::EDIT_HELP) ui::show_help(HELP_DATE_PROMPT);
     if (r != ui::EDIT_ENTER) continue;

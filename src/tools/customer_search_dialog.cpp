@@ -61,7 +61,7 @@ int customer_search_dialog() {
   for (;;) {
     const SearchField& f = FIELDS[field];
     ui::FieldSpec field_input =
-        ui::field_spec_at(store::field_ptr(F_AKUNDEN, f.slot), f.row, FIELD_COL, f.type, f.width);
+        ui::field_input_at(store::field_ptr(F_AKUNDEN, f.slot), f.row, FIELD_COL, f.type, f.width);
     field_input.mode = int16_t(f.mode);
     ui::set_colours(0, 7);
     int r = ui::edit_field(field_input);

@@ -331,7 +331,7 @@ void show_bytes(int row, int column, const uint8_t* bytes, int n) {
 }
 }  // namespace field
 
-FieldSpec field_spec_at(void* data, int row, int column, int type, int width, int decimals) {
+FieldSpec field_input_at(void* data, int row, int column, int type, int width, int decimals) {
   FieldSpec f;
   f.data = data;
   f.row = int16_t(row);

@@ -42,7 +42,7 @@ enum EditResult : int {
 
 // The description of a field at (row, column) of `type`, `width` and
 // `decimals` over `data`; mode and page 0.
-FieldSpec field_spec_at(void* data, int row, int column, int type, int width, int decimals = 0);
+FieldSpec field_input_at(void* data, int row, int column, int type, int width, int decimals = 0);
 int edit_field(FieldSpec& field_input);
 // "tt.mm.jj" names a day of the calendar; two-digit years 00..79 are
 // 20xx, 80..99 are 19xx (this decides the leap years).

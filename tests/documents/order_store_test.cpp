@@ -31,14 +31,14 @@ using namespace calc;
 using store::F_AUFDAT;
 namespace A = slots::aufdat;
 
-struct Spec {
+struct LineInput {
   const char* code;  // kind by its code
   const char* text;
   float q = 0, m = 0, l = 0;
   int more_blocks = 0;
 };
 
-OrderLine make_line(const Spec& s) {
+OrderLine make_line(const LineInput& s) {
   OrderLine l;
   l.kind = line_kind_of(s.code);
   fill_text(l.article_number, 15, s.code);
@@ -55,12 +55,12 @@ OrderLine make_line(const Spec& s) {
   return l;
 }
 
-OrderDocument make_doc(const char* number, std::initializer_list<Spec> lines) {
+OrderDocument make_doc(const char* number, std::initializer_list<LineInput> lines) {
   OrderDocument d;
   std::memcpy(d.header.order_number, number, 6);
   d.header.keep_number = true;
   d.header.vat_percent = 15;
-  for (const Spec& s : lines) d.lines.push_back(make_line(s));
+  for (const LineInput& s : lines) d.lines.push_back(make_line(s));
   ensure_trailing_empty_line(d);
   return d;
 }
@@ -298,7 +298,7 @@ TEST_F(OrderStore, SumsStartFromNothingOnEverySaveAndLoad) {
 TEST_F(OrderStore, ASaveStoresTheTotalsOfTheCalculation) {
   struct Case {
     const char* number;
-    std::vector<Spec> lines;
+    std::vector<LineInput> lines;
     double lump_sum, net, gross, minutes;
   };
   const Case cases[] = {
@@ -314,7 +314,7 @@ TEST_F(OrderStore, ASaveStoresTheTotalsOfTheCalculation) {
     reset_calc_state();
     OrderDocument d = make_doc(c.number, {});
     d.lines.clear();
-    for (const Spec& sp : c.lines) d.lines.push_back(make_line(sp));
+    for (const LineInput& sp : c.lines) d.lines.push_back(make_line(sp));
     ensure_trailing_empty_line(d);
     d.header.titles[0].minute_rate = 1;
     if (c.minutes > 0) {

@@ -31,12 +31,8 @@ class PrintedEinvoice : public page_test::PageTest {
   void SetUp() override {
     PageTest::SetUp();
     dir.write_file(print::PRINTER_TABLE_FILE, "LPT1 datei lpt1.prn\nLPT2 pdf druck\n");
-    set_int16(F_APARAMS, P::ZEILENABSTAND, 0);
-    set_text(F_APARAMS, P::SUMMEN_NEUE_SEITE, "N");
-    set_text(F_APARAMS, P::MENGE_3_STELLEN, "N");
+    set_plain_document_parameters();
     set_text(F_APARAMS, P::ARCHITEKTENBELEG, "N");
-    set_text(F_APARAMS, P::WAEHRUNG, "EUR");
-    set_text(F_APARAMS, P::DEZIMALKOMMA, "N");
     set_text(F_APARAMS, P::RECHNUNGSNR, "000500");
     set_text(F_APARAMS, P::FIRMA1, "Musterfirma GmbH");
     set_text(F_APARAMS, P::ABSENDER, "Musterfirma GmbH - Musterstr. 1 - 12345 Musterstadt");
@@ -57,17 +53,7 @@ class PrintedEinvoice : public page_test::PageTest {
     std::memset(d.header.invoice_number, ' ', 6);
     d.header.vat_percent = 19;
     d.header.keep_number = true;
-    calc::OrderLine l;
-    l.kind = calc::KIND_ITEM;
-    calc::fill_text(l.position_text, 7, "1");
-    calc::fill_text(l.unit, 4, "Stck");
-    calc::fill_text(l.texts[0].text, calc::TEXT_BLOCK_WIDTH, "Waschtisch");
-    l.quantity = 4;
-    l.measured_total = 4;
-    l.material_price = 200;
-    l.labour_price = 50;
-    l.price_mode = 'Z';
-    d.lines.push_back(l);
+    d.lines.push_back(wash_basins(4, 4));
     calc::ensure_trailing_empty_line(d);
     ASSERT_EQ(documents::save_order(d), 0);
     ASSERT_EQ(documents::load_order(loaded, "123456"), 0);

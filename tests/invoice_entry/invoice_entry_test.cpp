@@ -32,21 +32,14 @@ class InvoiceEntry : public page_test::PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    set_int16(F_APARAMS, P::ZEILENABSTAND, 0);
-    set_text(F_APARAMS, P::SUMMEN_NEUE_SEITE, "N");
-    set_text(F_APARAMS, P::MENGE_3_STELLEN, "N");
-    set_text(F_APARAMS, P::WAEHRUNG, "EUR");
-    set_text(F_APARAMS, P::DEZIMALKOMMA, "N");
+    set_plain_document_parameters();
     set_text(F_APARAMS, P::LANGTEXT_AKONTO, "N");
     set_text(F_APARAMS, P::LANGTEXT_RECHNUNG, "N");
     set_text(F_APARAMS, P::RECHNUNGSNR, "   122");
     ASSERT_EQ(write_single_record(F_APARAMS), 0);
     documents::order_store_state().quiet = true;
     invoicing::install_print_hooks();
-    clear_record(F_AKUNDEN);
-    set_text(F_AKUNDEN, slots::akunden::NUMMER, "  100");
-    set_text(F_AKUNDEN, slots::akunden::NAME, "Meier");
-    ASSERT_EQ(add_record(F_AKUNDEN, record_of(F_AKUNDEN)), 0);
+    add_customer(100, "Meier");
   }
   void TearDown() override {
     invoice_entry::reset_invoice_entry_hooks();

@@ -30,21 +30,14 @@ class InvoicePrint : public page_test::PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    set_int16(F_APARAMS, P::ZEILENABSTAND, 0);
-    set_text(F_APARAMS, P::SUMMEN_NEUE_SEITE, "N");
-    set_text(F_APARAMS, P::MENGE_3_STELLEN, "N");
+    set_plain_document_parameters();
     set_text(F_APARAMS, P::ARCHITEKTENBELEG, "N");
-    set_text(F_APARAMS, P::WAEHRUNG, "EUR");
-    set_text(F_APARAMS, P::DEZIMALKOMMA, "N");
     set_text(F_APARAMS, P::RECHNUNGSNR, "000500");
     ASSERT_EQ(write_single_record(F_APARAMS), 0);
     documents::order_store_state().quiet = true;
     install_print_hooks();
 
-    clear_record(F_AKUNDEN);
-    set_text(F_AKUNDEN, slots::akunden::NUMMER, "  100");
-    set_text(F_AKUNDEN, slots::akunden::NAME, "Meier");
-    ASSERT_EQ(add_record(F_AKUNDEN, record_of(F_AKUNDEN)), 0);
+    add_customer(100, "Meier");
     clear_record(F_AARTIKEL);
     set_text(F_AARTIKEL, AR::LIEFERANT, "00001");
     set_text(F_AARTIKEL, AR::ARTIKELNR, "WT-60");
@@ -58,19 +51,10 @@ class InvoicePrint : public page_test::PageTest {
     std::memset(d.header.invoice_number, ' ', 6);
     d.header.vat_percent = 16;
     d.header.keep_number = true;
-    calc::OrderLine l;
-    l.kind = calc::KIND_ITEM;
+    calc::OrderLine l = wash_basins(4, 3);
     calc::fill_text(l.article_number, 15, "WT-60");
     calc::fill_text(l.supplier_number, 5, "00001");
-    calc::fill_text(l.position_text, 7, "1");
-    calc::fill_text(l.unit, 4, "Stck");
-    calc::fill_text(l.texts[0].text, calc::TEXT_BLOCK_WIDTH, "Waschtisch");
-    l.quantity = 4;
-    l.measured_total = 3;
     l.measured_current = 1;
-    l.material_price = 200;
-    l.labour_price = 50;
-    l.price_mode = 'Z';
     d.lines.push_back(l);
     calc::ensure_trailing_empty_line(d);
     ASSERT_EQ(documents::save_order(d), 0);

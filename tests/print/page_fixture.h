@@ -71,6 +71,32 @@ class PageTest : public records_test::RecordsTest {
     calc::fill_text(order.address_lines[3], 40, "54321 Beispielstadt");
   }
 
+  // The company parameters of a plain document (not yet written): single
+  // spacing, totals where they fall, two decimals, "EUR" with a point.
+  static void set_plain_document_parameters() {
+    set_int16(F_APARAMS, A::ZEILENABSTAND, 0);
+    set_text(F_APARAMS, A::SUMMEN_NEUE_SEITE, "N");
+    set_text(F_APARAMS, A::MENGE_3_STELLEN, "N");
+    set_text(F_APARAMS, A::WAEHRUNG, "EUR");
+    set_text(F_APARAMS, A::DEZIMALKOMMA, "N");
+  }
+
+  // Position 1 of the invoice tests: `quantity` wash basins at 250.00
+  // (200.00 material, 50.00 labour), `measured` of them measured.
+  static calc::OrderLine wash_basins(float quantity, float measured) {
+    calc::OrderLine l;
+    l.kind = calc::KIND_ITEM;
+    calc::fill_text(l.position_text, 7, "1");
+    calc::fill_text(l.unit, 4, "Stck");
+    calc::fill_text(l.texts[0].text, calc::TEXT_BLOCK_WIDTH, "Waschtisch");
+    l.quantity = quantity;
+    l.measured_total = measured;
+    l.material_price = 200;
+    l.labour_price = 50;
+    l.price_mode = 'Z';
+    return l;
+  }
+
   // The bytes that reach a printer's file for what `body` prints.
   std::string printed(const std::function<void()>& body, int printer = 1, const char* file = "lpt1.prn") {
     EXPECT_EQ(print::select_printer(printer), print::PRINT_OK);
