@@ -14,7 +14,6 @@
 // its own (which syncs everything committed so far).
 #include <pthread.h>
 #include <csignal>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -36,7 +35,7 @@ struct Checkpointer {
   std::mutex m;
   std::condition_variable changed;
   std::string path;       // of the database being copied into
-  pid_t owner = 0;        // the process whose thread it is; 0: no thread
+  bool started = false;    // the thread runs (in this process)
   pthread_t thread{};
   bool requested = false;  // a copy is asked for
   bool busy = false;       // a copy is running
@@ -104,13 +103,13 @@ void after_fork_in_child() {
   Checkpointer& c = checkpointer();
   new (&c.m) std::mutex();
   new (&c.changed) std::condition_variable();
-  c.owner = 0;
+  c.started = false;
   c.db = nullptr;
   c.requested = c.busy = c.stopping = false;
 }
 
 bool thread_started(Checkpointer& c) {
-  if (c.owner == getpid()) return true;
+  if (c.started) return true;
   static const bool fork_handlers = pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child) == 0;
   if (!fork_handlers || sqlite3_threadsafe() == 0) return false;
   c.requested = c.busy = c.stopping = c.failed = false;
@@ -130,7 +129,7 @@ bool thread_started(Checkpointer& c) {
     return false;
   }
   pthread_setname_np(c.thread, "auftrag-copy");
-  c.owner = getpid();
+  c.started = true;
   return true;
 }
 
@@ -150,7 +149,7 @@ int after_commit(void*, sqlite3* db, const char* name, int pages) {
     }
     return SQLITE_OK;
   }
-  if (c.owner == getpid()) wait_until_idle(c, lock);
+  if (c.started) wait_until_idle(c, lock);
   lock.unlock();
   // As SQLite's own automatic checkpoint does: what fails stays in the log.
   sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -170,21 +169,21 @@ void start_background_checkpoints() { sqlite3_wal_hook(state().db, after_commit,
 
 void wait_for_background_checkpoint() {
   Checkpointer& c = checkpointer();
-  if (c.owner != getpid()) return;
+  if (!c.started) return;
   std::unique_lock<std::mutex> lock(c.m);
   wait_until_idle(c, lock);
 }
 
 void stop_background_checkpoints() {
   Checkpointer& c = checkpointer();
-  if (c.owner != getpid()) return;  // no thread started
+  if (!c.started) return;
   {
     std::lock_guard<std::mutex> lock(c.m);
     c.stopping = true;
     c.changed.notify_all();
   }
   pthread_join(c.thread, nullptr);
-  c.owner = 0;
+  c.started = false;
 }
 
 }  // namespace ks
