@@ -108,3 +108,17 @@ end_program_from_files_menu() {
   rc=$(wait_exit)
   [ "$rc" = 0 ] || fail "exit code $rc"
 }
+
+# Starts the program again (after it ended) and opens the customer file's
+# "bestehende Daten suchen/ändern" form.
+restart_to_customer_search() {
+  stop
+  rm -f "$WORK/rc"
+  start_to_menu
+  keys Right Right Right
+  wait_for "Kunden             Datei"
+  keys Enter
+  wait_for "bestehende Daten suchen/ändern"
+  keys Down Enter
+  wait_for "suchen / ändern"
+}

@@ -21,15 +21,7 @@ keys X Enter "rechnung@stadtwerke.example" Enter "04011000-12345-67" Enter "DE12
 save_new_and_leave
 end_program_from_files_menu
 
-stop
-rm -f "$WORK/rc"
-start_to_menu
-keys Right Right Right
-wait_for "Kunden             Datei"
-keys Enter
-wait_for "bestehende Daten suchen/ändern"
-keys Down Enter
-wait_for "suchen / ändern"
+restart_to_customer_search
 keys Down "stadtwerke" Enter
 wait_for "Weitere Informationen zum unterlegten Kunden"
 keys Enter

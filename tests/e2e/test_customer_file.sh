@@ -27,15 +27,7 @@ keys Escape
 sleep 0.3
 end_program_from_files_menu
 
-stop
-rm -f "$WORK/rc"
-start_to_menu
-keys Right Right Right
-wait_for "Kunden             Datei"
-keys Enter
-wait_for "bestehende Daten suchen/ändern"
-keys Down Enter
-wait_for "suchen / ändern"
+restart_to_customer_search
 keys Down "muster" Enter
 wait_for "Weitere Informationen zum unterlegten Kunden"
 screen | grep -qF "MUSTERMANN" || fail "the customer is not in the list"
