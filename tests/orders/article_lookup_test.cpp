@@ -21,8 +21,7 @@ class ArticleLookup : public OrdersTest {
  protected:
   void SetUp() override {
     OrdersTest::SetUp();
-    shell::connect_supplier_status();
-    shell::set_current_supplier(SUPPLIER);
+    use_test_supplier();
     orders::reset_search_state();
     orders::search_state().mode = orders::SEARCH_ARTICLE_NUMBER;
   }

@@ -19,8 +19,7 @@ class DocumentJumbos : public OrdersTest {
  protected:
   void SetUp() override {
     OrdersTest::SetUp();
-    shell::connect_supplier_status();
-    shell::set_current_supplier(SUPPLIER);
+    use_test_supplier();
     add_article({"CABLE", "MAT ", 2, 4, 3});
     add_article({"SERVICE", "LEIS", 20, 40, 30});
     add_jumbo("SET", {{"CABLE", 1.5}, {"SERVICE", 1}});

@@ -17,8 +17,7 @@ class JumboExpansion : public OrdersTest {
  protected:
   void SetUp() override {
     OrdersTest::SetUp();
-    shell::connect_supplier_status();
-    shell::set_current_supplier(SUPPLIER);
+    use_test_supplier();
     orders::reset_search_state();
     orders::search_state().mode = orders::SEARCH_JUMBO_NUMBER;
     add_article({"CABLE", "MAT ", 2, 4, 3});

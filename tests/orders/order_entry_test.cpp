@@ -24,8 +24,7 @@ class OrderEntry : public OrdersTest {
  protected:
   void SetUp() override {
     OrdersTest::SetUp();
-    shell::connect_supplier_status();
-    shell::set_current_supplier(SUPPLIER);
+    use_test_supplier();
     orders::reset_search_state();
     ASSERT_EQ(store::read_single_record(store::F_APARAMS), 0);
     store::set_text(store::F_APARAMS, slots::aparams::AUFTRAGSNR, "000100");

@@ -10,6 +10,7 @@
 #include "calc/order_calculation.h"
 #include "calc/order_document.h"
 #include "documents/order_store.h"
+#include "shell/status_line.h"
 #include "slots/aartikel.h"
 #include "slots/ajumbo.h"
 #include "slots/aufjum.h"
@@ -51,6 +52,12 @@ class OrdersTest : public ToolsTest {
     documents::reset_order_store_state();
     calc::reset_calc_state();
     ToolsTest::TearDown();
+  }
+
+  // The test supplier as the current one, shown in the status line.
+  static void use_test_supplier() {
+    shell::connect_supplier_status();
+    shell::set_current_supplier(SUPPLIER);
   }
 
   // Sale prices 1-4 all `sale` (the purchase price when 0).

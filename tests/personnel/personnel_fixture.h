@@ -55,6 +55,21 @@ class PersonnelTest : public EditorTest {
     add(F_APERS, {{P::NUMMER, nr}, {P::NAME, name}}, {{P::STUNDENLOHN, wage}});
   }
 
+  // Position 1 of the time-sheet orders: 12 radiators fitted at 60 minutes
+  // each, 10 of them measured.
+  static calc::OrderLine radiators_fitted() {
+    calc::OrderLine l;
+    l.kind = calc::KIND_ITEM;
+    calc::fill_text(l.position_text, 7, "1");
+    calc::fill_text(l.unit, 4, "Stck");
+    calc::fill_text(l.texts[0].text, calc::TEXT_BLOCK_WIDTH, "Heizkörper montieren"_cp);
+    l.quantity = 12;
+    l.minutes = 60;
+    l.measured_total = 10;
+    l.price_mode = 'Z';
+    return l;
+  }
+
   static void add_order(const char* number, char state, double overhead) {
     calc::OrderDocument d;
     std::memcpy(d.header.order_number, number, 6);
@@ -65,16 +80,8 @@ class PersonnelTest : public EditorTest {
     calc::fill_text(d.header.address_lines[0], 40, "Bauherr Schmidt");
     calc::fill_text(d.header.site_name, 40, "Neubau Schmidt");
     calc::fill_text(d.header.site_lines[1], 40, "Gartenweg 3");
-    calc::OrderLine l;
-    l.kind = calc::KIND_ITEM;
+    calc::OrderLine l = radiators_fitted();
     calc::fill_text(l.article_number, 15, "4711");
-    calc::fill_text(l.position_text, 7, "1");
-    calc::fill_text(l.unit, 4, "Stck");
-    calc::fill_text(l.texts[0].text, calc::TEXT_BLOCK_WIDTH, "Heizkörper montieren"_cp);
-    l.quantity = 12;
-    l.minutes = 60;
-    l.measured_total = 10;
-    l.price_mode = 'Z';
     d.lines.push_back(l);
     calc::ensure_trailing_empty_line(d);
     ASSERT_EQ(documents::save_order(d), 0);

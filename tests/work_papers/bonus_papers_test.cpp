@@ -26,16 +26,8 @@ class BonusPapers : public PersonnelTest {
     d.header.labour_overhead_percent = 100.0 / 9.0;
     calc::fill_text(d.header.site_name, 40, "Neubau Schmidt");
     calc::fill_text(d.header.site_lines[1], 40, "Gartenweg 3");
-    calc::OrderLine l;
-    l.kind = calc::KIND_ITEM;
-    calc::fill_text(l.position_text, 7, "1");
-    calc::fill_text(l.unit, 4, "Stck");
-    calc::fill_text(l.texts[0].text, calc::TEXT_BLOCK_WIDTH, "Heizkörper montieren"_cp);
-    l.quantity = 12;
-    l.minutes = 60;
-    l.measured_total = 10;
+    calc::OrderLine l = radiators_fitted();
     l.labour_price = 5;
-    l.price_mode = 'Z';
     d.lines.push_back(l);
     calc::OrderLine page;  // a page position: the evaluation goes on on a new page
     page.kind = calc::KIND_PAGE;
